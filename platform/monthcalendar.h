@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCalendarWidget>
+
+// The month calendar of the diary: a value (the selected day) that the program reads and
+// writes, and dayPicked(), raised once each time the user picks a day, even the one already
+// selected. Writing the value raises nothing.
+class MonthCalendar : public QCalendarWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MonthCalendar(QWidget *parent = nullptr);
+
+    QDate value() const { return selectedDate(); }
+    // Selects day and shows its month.
+    void setValue(QDate day);
+
+signals:
+    void dayPicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onClicked(QDate day);
+
+    bool m_settingValue = false;
+    QDate m_selectedAtPress;
+};

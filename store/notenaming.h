@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// A day's note: its long-date text and the full path of its file.
+struct NoteLocation
+{
+    QString dateText;
+    QString notePath;
+};
+
+// The file of a day's note lies in noteDirectory and is named after the day's long date in
+// French, "jeudi 24 décembre 2026.jnl", whatever the user's locale, so that every note is found
+// again whatever language the diary is started in.
+NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
+
+// True when a regular file (or a symbolic link to one) lies at notePath. Opens nothing.
+bool NoteExists(const QString &notePath);

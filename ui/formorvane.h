@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class Messenger;
+class MonthCalendar;
+class QLabel;
+class QPushButton;
+class TextBox;
+
+// The diary's only window: a month calendar, the day's note and four buttons. Handlers are
+// named after the control and event they serve.
+class FormOrvane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Notes are kept in noteDirectory; warnings go through messenger. Today's note is loaded
+    // before the constructor returns, so before the window is first shown.
+    FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidget *parent = nullptr);
+
+private:
+    void Form_Load();
+    void Calendar1_Click();
+    void Text1_Change();
+    void BtValider_Click();
+    void BtAnnuler_Click();
+    void BtEffacer_Click();
+    void BtQuitter_Click();
+
+    void TakeSelectedDay();
+    void setPendingEdit(bool pending);
+
+    const QString m_noteDirectory;
+    Messenger &m_messenger;
+
+    QLabel *m_image1;
+    MonthCalendar *m_calendar1;
+    TextBox *m_text1;
+    QPushButton *m_btAnnuler;
+    QPushButton *m_btEffacer;
+    QPushButton *m_btValider;
+    QPushButton *m_btQuitter;
+
+    QDate m_selectedDate;
+    QString m_dateText;
+    QString m_notePath;
+};
