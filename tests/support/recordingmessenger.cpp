@@ -1,0 +1,6 @@
+#include "recordingmessenger.h"
+
+void RecordingMessenger::warn(const QString &text)
+{
+    warnings.append(text);
+}
