@@ -2,5 +2,6 @@
 
 #include <QIcon>
 
-// The diary's icon, a sheet of paper with a clock face, in its 16 and 32 pixel sizes.
+// The diary's icon, a sheet of paper with a clock face: 16 and 32 pixels as drawn, and 48 to
+// 256 pixels rendered from its scalable drawing.
 QIcon AppIcon();

@@ -90,6 +90,15 @@ FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidg
     m_text1->setFont(comicFont(9));
     m_btValider->setEnabled(false);
 
+    // What a screen reader says of each control; a button says its caption.
+    m_image1->setAccessibleName(QStringLiteral("Icône d'Orvane"));
+    m_calendar1->setAccessibleName(QStringLiteral("Calendrier"));
+    m_calendar1->setAccessibleDescription(
+        QStringLiteral("Choisissez le jour dont la note s'affiche en dessous."));
+    m_text1->setAccessibleName(QStringLiteral("Note du jour"));
+    m_text1->setAccessibleDescription(
+        QStringLiteral("Le texte de la note du jour choisi dans le calendrier."));
+
     setTabOrder(m_text1, m_calendar1);
     setTabOrder(m_calendar1, m_btEffacer);
     setTabOrder(m_btEffacer, m_btAnnuler);
