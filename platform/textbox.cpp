@@ -1,9 +1,7 @@
 #include "textbox.h"
 
+#include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QTextBlock>
-
-#include <algorithm>
 
 namespace {
 
@@ -18,7 +16,8 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChange, this, &TextBox::followChange);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int) { followChange(position); });
 }
 
 QStringView TextBox::breakText(LineBreak lineBreak)
@@ -106,23 +105,48 @@ void TextBox::putText(const QString &text)
     const QScopedValueRollback putting(m_putting, true);
     setPlainText(blocks);
     m_breaks = std::move(breaks);
+    m_raw = document()->toRawText();
 }
 
-void TextBox::followChange(int position, int removed, int added)
+void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    if (m_putting || (removed == 0 && added == 0))
+    // Shift+Enter would put a line separator (U+2028) in the text; in a note every typed line
+    // break is the same one.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent plain(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
         return;
-    // The blocks before position are untouched. The block count says how many boundaries the
-    // change took away, once those it brought (each typed, so CR LF) are counted.
-    const QTextDocument *doc = document();
-    const int end = doc->characterCount() - 1;
-    const int first = doc->findBlock(qMin(position, end)).blockNumber();
-    const int brought = doc->findBlock(qMin(position + added, end)).blockNumber() - first;
-    const int kept = doc->blockCount() - 1 - brought;
-    const auto size = qsizetype(m_breaks.size());
-    const qsizetype taken = std::clamp<qsizetype>(size - kept, 0, size - first);
-    const auto firstBreak = m_breaks.begin() + first;
-    m_breaks.erase(firstBreak, firstBreak + taken);
-    m_breaks.insert(m_breaks.begin() + first, std::size_t(brought), LineBreak::CrLf);
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::followChange(int position)
+{
+    if (m_putting)
+        return;
+    // The sizes that contentsChange reports may take in a neighbouring block separator, so the
+    // changed span is found by comparing the text before and after: nothing before position
+    // changed, and the common tail is untouched. Block separators in the old span are the
+    // breaks taken away; those in the new span were typed or pasted, so CR LF.
+    QString raw = document()->toRawText();
+    const QStringView before(m_raw);
+    const QStringView after(raw);
+    const qsizetype shorter = qMin(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < qMin<qsizetype>(position, shorter) && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (head + tail == before.size() && head + tail == after.size())
+        return; // a change of format only
+    const auto breaksIn = [](QStringView text) { return text.count(QChar::ParagraphSeparator); };
+    const auto first = m_breaks.begin() + breaksIn(before.first(head));
+    const auto taken = breaksIn(before.sliced(head, before.size() - head - tail));
+    const auto brought = breaksIn(after.sliced(head, after.size() - head - tail));
+    m_breaks.insert(m_breaks.erase(first, first + taken), std::size_t(brought), LineBreak::CrLf);
+    m_raw = std::move(raw);
     emit edited();
 }

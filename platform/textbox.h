@@ -24,13 +24,18 @@ signals:
     // The user changed the content: typing, deleting, pasting, cutting, undoing, redoing.
     void edited();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     enum class LineBreak : quint8 { CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd };
 
     static QStringView breakText(LineBreak lineBreak);
-    void followChange(int position, int removed, int added);
+    void followChange(int position);
 
     // One entry per block boundary of the document, in order.
     std::vector<LineBreak> m_breaks;
+    // The document's raw text as m_breaks last followed it.
+    QString m_raw;
     bool m_putting = false;
 };
