@@ -10,8 +10,12 @@ namespace UserActions {
 void typeText(QWidget *widget, const QString &text)
 {
     // QTest::keyClicks asserts on non-Latin-1 keys; a key event carrying the text does not.
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    for (const QChar ch : text) {
+        if (ch == u'\b')
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 void clickButton(QWidget *window, const char *name)

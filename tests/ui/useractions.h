@@ -9,7 +9,8 @@ class QWidget;
 // What a user does to the diary's window, through real key and mouse events.
 namespace UserActions {
 
-// Types text into widget one key event per character, accented letters included.
+// Types text into widget one key event per character, accented letters included; \b is
+// Backspace.
 void typeText(QWidget *widget, const QString &text);
 
 // Clicks the child button of window with this object name.

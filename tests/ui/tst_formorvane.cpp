@@ -1,0 +1,473 @@
+#include "formorvane.h"
+#include "messageboxmessenger.h"
+#include "monthcalendar.h"
+#include "notefolder.h"
+#include "notenaming.h"
+#include "recordingmessenger.h"
+#include "testchild.h"
+#include "useractions.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QDate Today = QDate::currentDate();
+const QDate Tomorrow = Today.addDays(1);
+
+// The window on a note folder, with a recorder in place of the message box.
+struct Diary
+{
+    explicit Diary(const NoteFolder &folder) : window(folder.path(), messenger) {}
+
+    QPlainTextEdit *box() const { return window.findChild<QPlainTextEdit *>("Text1"); }
+    QCalendarWidget *calendar() const { return window.findChild<QCalendarWidget *>("Calendar1"); }
+    QPushButton *button(const char *name) const
+    {
+        return window.findChild<QPushButton *>(QLatin1String(name));
+    }
+    bool pendingEdit() const
+    {
+        const bool valider = button("BtValider")->isEnabled();
+        const bool annuler = button("BtAnnuler")->isEnabled();
+        return valider && annuler;
+    }
+    bool clean() const
+    {
+        return !button("BtValider")->isEnabled() && !button("BtAnnuler")->isEnabled();
+    }
+    // Types text at the end of the box.
+    void type(const QString &text) const
+    {
+        QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+        UserActions::typeText(box(), text);
+    }
+    void click(const char *name) { UserActions::clickButton(&window, name); }
+
+    RecordingMessenger messenger;
+    FormOrvane window;
+};
+
+} // namespace
+
+class TestFormOrvane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startUp_data();
+    void startUp();
+    void unreadableNoteAtStartUp();
+    void typingArmsBothButtons();
+    void save_data();
+    void save();
+    void cancel_data();
+    void cancel();
+    void erase_data();
+    void erase();
+    void pickingAnotherDayDropsTheTyping();
+    void commandsTakeTheCalendarsDay_data();
+    void commandsTakeTheCalendarsDay();
+    void unwritableFolder_data();
+    void unwritableFolder();
+    void quit();
+    void tabOrder_data();
+    void tabOrder();
+    void layout();
+};
+
+void TestFormOrvane::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestFormOrvane::startUp_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("note");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no note") << std::optional<QByteArray>() << 1;
+    QTest::newRow("empty note") << std::optional<QByteArray>("") << 1;
+    QTest::newRow("note ending with CR LF")
+        << std::optional<QByteArray>("Noël\xc2\xa0!\r\nsuite\r\n") << 3;
+}
+
+// The window opens on today with today's note, clean, the focus in the box.
+void TestFormOrvane::startUp()
+{
+    QFETCH(std::optional<QByteArray>, note);
+    QFETCH(int, lines);
+    NoteFolder folder;
+    if (note)
+        QVERIFY(folder.write(Today, *note));
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
+
+    QCOMPARE(diary.calendar()->selectedDate(), Today);
+    QCOMPARE(diary.box()->toPlainText().count(u'\n') + 1, lines);
+    QVERIFY(diary.clean());
+    QVERIFY(diary.button("BtEffacer")->isEnabled());
+    QVERIFY(diary.button("BtQuitter")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), diary.box());
+    QVERIFY(!diary.box()->document()->isUndoAvailable());
+    QVERIFY(diary.messenger.warnings.isEmpty());
+
+    // What was loaded is what a save writes back.
+    diary.type(QStringLiteral("x"));
+    QTest::keyClick(diary.box(), Qt::Key_Backspace);
+    diary.click("BtValider");
+    QCOMPARE(folder.read(Today), note ? *note : QByteArray("\r\n"));
+}
+
+// Today's note cannot be read: one warning, before the window shows, then an empty clean box.
+void TestFormOrvane::unreadableNoteAtStartUp()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, "secret\r\n"));
+    QVERIFY(QFile::setPermissions(folder.notePath(Today), {}));
+
+    QStringList seen;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (const QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<const FormOrvane *>(top) && top->isVisible())
+                seen << QStringLiteral("the window was shown before the warning");
+        }
+        seen << box->windowTitle() << box->text();
+        if (box->icon() != QMessageBox::Warning || box->buttons().size() != 1 ||
+            box->standardButtons() != QMessageBox::Ok)
+            seen << QStringLiteral("not a warning with one OK button");
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(10);
+    MessageBoxMessenger messenger;
+    FormOrvane window(folder.path(), messenger);
+    closer.stop();
+
+    QCOMPARE(seen, QStringList(
+                       {QStringLiteral("Orvane"), QStringLiteral("Impossible de lire le fichier ") +
+                                                      folder.notePath(Today)}));
+    auto *box = window.findChild<QPlainTextEdit *>("Text1");
+    QVERIFY(box->document()->isEmpty());
+    QVERIFY(!window.findChild<QPushButton *>("BtValider")->isEnabled());
+    QVERIFY(!window.findChild<QPushButton *>("BtAnnuler")->isEnabled());
+}
+
+void TestFormOrvane::typingArmsBothButtons()
+{
+    NoteFolder folder;
+    Diary diary(folder);
+    QVERIFY(diary.clean());
+    diary.type(QStringLiteral("a"));
+    QVERIFY(diary.pendingEdit());
+    // Deleting again is an edit too; Tab moves on and inserts nothing.
+    QTest::keyClick(diary.box(), Qt::Key_Backspace);
+    QTest::keyClick(diary.box(), Qt::Key_Tab);
+    QVERIFY(diary.pendingEdit());
+    QVERIFY(diary.box()->document()->isEmpty());
+}
+
+void TestFormOrvane::save_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("note");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    const std::optional<QByteArray> none;
+    QTest::newRow("new note") << none << false << QStringLiteral("Été : rien.")
+                              << QByteArray("\xc3\x89t\xc3\xa9 : rien.\r\n");
+    QTest::newRow("new empty note") << none << false << QStringLiteral("x\b") << QByteArray("\r\n");
+    QTest::newRow("over a note") << std::optional<QByteArray>("abc\r\n") << false
+                                 << QStringLiteral("d") << QByteArray("abc\r\nd");
+    QTest::newRow("over a longer note") << std::optional<QByteArray>("une longue note\nfin") << true
+                                        << QStringLiteral("x") << QByteArray("x");
+}
+
+// "Valider" writes the box as the day's note, shows nothing and leaves both buttons enabled.
+void TestFormOrvane::save()
+{
+    QFETCH(std::optional<QByteArray>, note);
+    QFETCH(bool, replace);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    NoteFolder folder;
+    if (note)
+        QVERIFY(folder.write(Today, *note));
+    Diary diary(folder);
+    if (replace)
+        QTest::keyClick(diary.box(), Qt::Key_A, Qt::ControlModifier);
+    else
+        QTest::keyClick(diary.box(), Qt::Key_End, Qt::ControlModifier);
+    UserActions::typeText(diary.box(), typed);
+    diary.click("BtValider");
+    QCOMPARE(folder.read(Today), saved);
+    QVERIFY(diary.pendingEdit());
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    QCOMPARE(folder.names(), QStringList(NotePathFor(Today, {}).dateText + ".jnl"));
+
+    // A second save writes the same text again, now over the note, so without a line end.
+    diary.click("BtValider");
+    QCOMPARE(folder.read(Today), note ? saved : saved.chopped(2));
+}
+
+void TestFormOrvane::cancel_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("note");
+    QTest::newRow("no note") << std::optional<QByteArray>();
+    QTest::newRow("note") << std::optional<QByteArray>("avant\r\n");
+}
+
+// "Annuler" drops the typing and shows the stored note again, clean.
+void TestFormOrvane::cancel()
+{
+    QFETCH(std::optional<QByteArray>, note);
+    NoteFolder folder;
+    if (note)
+        QVERIFY(folder.write(Today, *note));
+    Diary diary(folder);
+    diary.type(QStringLiteral("ajout"));
+    diary.click("BtAnnuler");
+    const QString stored = note ? QStringLiteral("avant\n") : QString();
+    QCOMPARE(diary.box()->toPlainText(), stored);
+    QVERIFY(diary.clean());
+    QCOMPARE(folder.read(Today), note);
+    // The reload is not an edit that undo could take back.
+    QTest::keyClick(diary.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(diary.box()->toPlainText(), stored);
+    QVERIFY(diary.clean());
+}
+
+void TestFormOrvane::erase_data()
+{
+    QTest::addColumn<bool>("hasNote");
+    QTest::newRow("note") << true;
+    QTest::newRow("no note") << false;
+}
+
+// "Effacer" deletes the day's note without a question and shows the day again; without a note
+// it changes nothing, the typing included.
+void TestFormOrvane::erase()
+{
+    QFETCH(bool, hasNote);
+    NoteFolder folder;
+    if (hasNote)
+        QVERIFY(folder.write(Today, "à effacer\r\n"));
+    QVERIFY(folder.write(Tomorrow, "demain"));
+    Diary diary(folder);
+    diary.type(QStringLiteral("frappe"));
+    diary.click("BtEffacer");
+
+    QCOMPARE(folder.read(Today), std::nullopt);
+    QCOMPARE(folder.read(Tomorrow), QByteArray("demain"));
+    QCOMPARE(diary.box()->toPlainText(), hasNote ? QString() : QStringLiteral("frappe"));
+    QCOMPARE(diary.clean(), hasNote);
+    QCOMPARE(diary.pendingEdit(), !hasNote);
+    QVERIFY(diary.messenger.warnings.isEmpty());
+}
+
+// A day picked in the calendar replaces the typing without a question; nothing is saved.
+void TestFormOrvane::pickingAnotherDayDropsTheTyping()
+{
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, "aujourd'hui"));
+    QVERIFY(folder.write(Tomorrow, "demain\r\n"));
+    Diary diary(folder);
+    diary.type(QStringLiteral(" perdu"));
+    QTest::keyClick(UserActions::dayGrid(diary.calendar()), Qt::Key_Right);
+
+    QCOMPARE(diary.calendar()->selectedDate(), Tomorrow);
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("demain\n"));
+    QVERIFY(diary.clean());
+    QCOMPARE(folder.read(Today), QByteArray("aujourd'hui"));
+}
+
+void TestFormOrvane::commandsTakeTheCalendarsDay_data()
+{
+    using Note = std::optional<QByteArray>;
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<Note>("tomorrowAfter");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("Valider") << QByteArray("BtValider") << Note("aujourd'hui!")
+                             << QStringLiteral("aujourd'hui!");
+    QTest::newRow("Annuler") << QByteArray("BtAnnuler") << Note("demain")
+                             << QStringLiteral("demain");
+    QTest::newRow("Effacer") << QByteArray("BtEffacer") << Note() << QString();
+}
+
+// Each command reads the calendar's day when it runs, even when the program itself moved the
+// calendar since the last load.
+void TestFormOrvane::commandsTakeTheCalendarsDay()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(std::optional<QByteArray>, tomorrowAfter);
+    QFETCH(QString, boxAfter);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, "aujourd'hui"));
+    QVERIFY(folder.write(Tomorrow, "demain"));
+    Diary diary(folder);
+    diary.type(QStringLiteral("!"));
+    qobject_cast<MonthCalendar *>(diary.calendar())->setValue(Tomorrow);
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("aujourd'hui!"));
+
+    diary.click(button.constData());
+    QCOMPARE(folder.read(Today), QByteArray("aujourd'hui"));
+    QCOMPARE(folder.read(Tomorrow), tomorrowAfter);
+    QCOMPARE(diary.box()->toPlainText(), boxAfter);
+}
+
+void TestFormOrvane::unwritableFolder_data()
+{
+    using Note = std::optional<QByteArray>;
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<Note>("note");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("new note") << QByteArray("BtValider") << Note()
+                              << QStringLiteral("Impossible d'enregistrer le fichier ");
+    QTest::newRow("over a note") << QByteArray("BtValider") << Note("ancienne\r\n")
+                                 << QStringLiteral("Impossible d'enregistrer le fichier ");
+    QTest::newRow("erase") << QByteArray("BtEffacer") << Note("ancienne\r\n")
+                           << QStringLiteral("Impossible d'effacer le fichier ");
+}
+
+// In a folder the user may not write, a save or an erase warns with the path and the system's
+// reason; the note on disk, the typing and the buttons stay as they were.
+void TestFormOrvane::unwritableFolder()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    QFETCH(QByteArray, button);
+    QFETCH(std::optional<QByteArray>, note);
+    QFETCH(QString, message);
+    NoteFolder folder;
+    if (note)
+        QVERIFY(folder.write(Today, *note));
+    const QStringList names = folder.names();
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    Diary diary(folder);
+    diary.type(QStringLiteral("gardé"));
+    diary.click(button.constData());
+    QVERIFY(QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    const QString head = message + folder.notePath(Today) + u'\n';
+    QVERIFY2(warning.startsWith(head) && warning.size() > head.size(), qPrintable(warning));
+    QCOMPARE(folder.read(Today), note);
+    QCOMPARE(folder.names(), names);
+    QVERIFY(diary.box()->toPlainText().endsWith(QStringLiteral("gardé")));
+    QVERIFY(diary.pendingEdit());
+}
+
+// "Quitter" closes the window at once, typing or not, and saves nothing.
+void TestFormOrvane::quit()
+{
+    NoteFolder folder;
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    diary.type(QStringLiteral("perdu"));
+    diary.click("BtQuitter");
+    QVERIFY(!diary.window.isVisible());
+    QVERIFY(folder.names().isEmpty());
+    QVERIFY(diary.messenger.warnings.isEmpty());
+}
+
+void TestFormOrvane::tabOrder_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("clean") << false << QStringList{"Calendar1", "BtEffacer", "BtQuitter", "Text1"};
+    QTest::newRow("edited") << true << QStringList{"Calendar1", "BtEffacer", "BtAnnuler",
+                                                   "BtValider", "BtQuitter", "Text1"};
+}
+
+// Tab goes round box, calendar and buttons, skipping the disabled ones; in the box it types
+// nothing. No button takes Enter, and no caption has an access key.
+void TestFormOrvane::tabOrder()
+{
+    QFETCH(bool, edited);
+    QFETCH(QStringList, order);
+    NoteFolder folder;
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
+    if (edited)
+        diary.type(QStringLiteral("a"));
+    const QString text = diary.box()->toPlainText();
+
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The calendar's day grid, inside it, takes the focus for it.
+        QWidget *focus = QApplication::focusWidget();
+        while (focus && focus->parentWidget() != &diary.window)
+            focus = focus->parentWidget();
+        visited << (focus ? focus->objectName() : QString());
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(diary.box()->toPlainText(), text);
+
+    for (auto *button : diary.window.findChildren<QPushButton *>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->text().contains(u'&'));
+    }
+}
+
+// At 96 dpi the client area is 367 by 334 pixels; every control lies in it, the buttons stand in
+// one row without overlapping and each caption fits its button.
+void TestFormOrvane::layout()
+{
+    NoteFolder folder;
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    QCOMPARE(diary.window.logicalDpiY(), 96);
+    QCOMPARE(diary.window.size(), QSize(367, 334));
+    QCOMPARE(diary.window.windowTitle(), QStringLiteral("Orvane"));
+
+    const QRect client = diary.window.rect();
+    for (const char *name :
+         {"Calendar1", "Text1", "Image1", "BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"}) {
+        const auto *control = diary.window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control, name);
+        // The calendar stands one pixel above the client area, its top edge hidden.
+        const int hidden = qstrcmp(name, "Calendar1") == 0 ? 1 : 0;
+        QVERIFY2(client.contains(control->geometry().adjusted(0, hidden, 0, 0)), name);
+    }
+    QWidget *previous = nullptr;
+    for (const char *name : {"BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"}) {
+        const QPushButton *button = diary.button(name);
+        const QFontMetrics metrics(button->font());
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 * margin <= button->width(), name);
+        QVERIFY2(metrics.height() <= button->height(), name);
+        if (previous) {
+            QCOMPARE(button->y(), previous->y());
+            QVERIFY2(previous->geometry().right() < button->x(), name);
+        }
+        previous = const_cast<QPushButton *>(button);
+    }
+    const QList<QSize> sizes = diary.window.windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(32, 32)));
+}
+
+QTEST_MAIN(TestFormOrvane)
+#include "tst_formorvane.moc"
