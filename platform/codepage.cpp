@@ -134,7 +134,10 @@ QString toText(QByteArrayView bytes)
 {
     // Almost every note is valid UTF-8: let Qt's fast decoder handle it, and escape byte by
     // byte only when it reports an error. The initial byte-order mark is a character to keep.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless, so that a sequence cut short at the end is an error rather than held back
+    // for a next chunk that never comes.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (!decoder.hasError())
         return text;
