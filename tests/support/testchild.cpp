@@ -38,6 +38,9 @@ void runChild(const QString &program, QStringList arguments, QProcessEnvironment
               const QString &workingDirectory)
 {
     environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+    // Widgets in a child never need a screen, even when this suite was started by hand.
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     arguments << caseArgument();
 
     QProcess child;
