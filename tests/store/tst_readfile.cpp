@@ -1,0 +1,146 @@
+#include "permissionsguard.h"
+#include "readfile.h"
+#include "recordingmessenger.h"
+#include "testchild.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+class TestReadFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void content_data();
+    void content();
+    void unreadable_data();
+    void unreadable();
+    void tooLarge_data();
+    void tooLarge();
+};
+
+namespace {
+
+// Puts something that is not a readable note at path; false when it could not.
+using MakeEntry = std::function<bool(const QString &)>;
+
+const QString Warning = QStringLiteral("Impossible de lire le fichier ");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestReadFile::content_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("abc CR LF") << QByteArray("abc\r\n") << QStringLiteral("abc\r\n");
+    QTest::newRow("lone LF and CR") << QByteArray("a\nb\rc") << QStringLiteral("a\nb\rc");
+    QTest::newRow("NUL") << QByteArray("a\0\0b", 4) << QStringView(u"a\0\0b", 4).toString();
+    QTest::newRow("French") << QByteArray("\xC3\xA9t\xC3\xA9\r\n") << QStringLiteral("été\r\n");
+    QTest::newRow("Latin-1 note") << QByteArray("caf\xE9\r\n")
+                                  << QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral("\r\n");
+    QTest::newRow("only spaces") << QByteArray(3000, ' ') << QString(3000, u' ');
+    QTest::newRow("one mebibyte") << QByteArray(1 << 20, 'x') << QString(1 << 20, u'x');
+}
+
+void TestReadFile::content()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+    QVERIFY(writeFile(path, bytes));
+
+    RecordingMessenger messenger;
+    QCOMPARE(ReadFileText(path, messenger), text);
+    QCOMPARE(messenger.warnings, QStringList());
+}
+
+// Each way a note can fail to open gives one warning naming its path, and empty text. None may
+// block: a FIFO without a writer would hang a plain open for reading.
+void TestReadFile::unreadable_data()
+{
+    QTest::addColumn<MakeEntry>("make");
+    QTest::newRow("missing") << MakeEntry([](const QString &) { return true; });
+    QTest::newRow("no read permission") << MakeEntry([](const QString &path) {
+        return writeFile(path, "secret\r\n") &&
+               QFile::setPermissions(path, QFileDevice::WriteOwner);
+    });
+    QTest::newRow("directory") << MakeEntry([](const QString &path) { return QDir().mkdir(path); });
+    QTest::newRow("FIFO") << MakeEntry([](const QString &path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    });
+    QTest::newRow("link to an endless device") << MakeEntry(
+        [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); });
+    QTest::newRow("folder without search permission") << MakeEntry([](const QString &path) {
+        return writeFile(path, "x") &&
+               QFile::setPermissions(QFileInfo(path).path(), QFileDevice::WriteOwner);
+    });
+}
+
+void TestReadFile::unreadable()
+{
+    // Permission bits bind an ordinary user only.
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    QFETCH(MakeEntry, make);
+    QTemporaryDir folder;
+    const QString notes = folder.filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkdir(notes));
+    const PermissionsGuard guard(notes);
+    const QString path = notes + QStringLiteral("/jeudi 24 décembre 2026.jnl");
+    QVERIFY(make(path));
+
+    RecordingMessenger messenger;
+    QCOMPARE(ReadFileText(path, messenger), QString());
+    QCOMPARE(messenger.warnings, QStringList{Warning + path});
+}
+
+// A file of 2 GiB or more is refused with the warning, before any buffer is made for it.
+void TestReadFile::tooLarge_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("2 GiB") << (qint64(1) << 31);
+    QTest::newRow("3 GiB") << (qint64(3) << 30);
+    QTest::newRow("4 GiB and 3 bytes") << (qint64(1) << 32) + 3;
+}
+
+void TestReadFile::tooLarge()
+{
+    QFETCH(qint64, size);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size)); // sparse: takes no room on disk
+    file.close();
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    RecordingMessenger messenger;
+    QCOMPARE(ReadFileText(path, messenger), QString());
+    QCOMPARE(messenger.warnings, QStringList{Warning + path});
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    // Peak memory in KiB: a buffer for the file would add gibibytes to it.
+    QVERIFY2(
+        after.ru_maxrss - before.ru_maxrss < 256 * 1024,
+        qPrintable(
+            QStringLiteral("peak memory grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
+}
+
+QTEST_GUILESS_MAIN(TestReadFile)
+#include "tst_readfile.moc"
