@@ -1,0 +1,421 @@
+#include "codepage.h"
+#include "notewriter.h"
+#include "permissionsguard.h"
+#include "testchild.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestNoteWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void routes_data();
+    void routes();
+    void newNoteIsPrivate_data();
+    void newNoteIsPrivate();
+    void existingNoteKeepsMode_data();
+    void existingNoteKeepsMode();
+    void throughSymbolicLink();
+    void otherEntryWithTheName_data();
+    void otherEntryWithTheName();
+    void refused_data();
+    void refused();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
+
+    void erase_data();
+    void erase();
+    void eraseRefused();
+
+private:
+    QString notePath() const;
+
+    std::optional<QTemporaryDir> m_folder;
+};
+
+namespace {
+
+// Puts an entry at the note's path in folder; false when it could not.
+using MakeEntry = std::function<bool(const QDir &folder, const QString &notePath)>;
+
+const QString NoteName = QStringLiteral("jeudi 24 décembre 2026.jnl");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Everything below folder, links not followed: each entry's type and mode with a file's bytes or
+// a link's target. Two equal snapshots mean nothing was changed, added or left behind.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const mode_t mode = modeOf(path);
+        QByteArray entry = QByteArray::number(mode, 8) + ' ';
+        if (S_ISLNK(mode))
+            entry += QFile::encodeName(QFile::symLinkTarget(path));
+        else if (S_ISREG(mode))
+            entry += readFile(path);
+        entries.insert(QDir(folder).relativeFilePath(path), entry);
+    }
+    return entries;
+}
+
+// Sets the process's file-creation mask for the life of the object.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// Runs SaveNote in a child process that may not make a file longer than limit bytes and
+// ignores SIGXFSZ, so that writing past it fails with EFBIG as a full quota would.
+SaveResult saveUnderFileSizeLimit(const QString &path, const QString &text, rlim_t limit)
+{
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return {true, QStringLiteral("no pipe")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        const SaveResult result = SaveNote(path, text);
+        const QByteArray message = (result.saved ? "1" : "0") + result.reason.toUtf8();
+        const bool sent = ::write(answer[1], message.constData(), message.size()) == message.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(answer[1]);
+    QByteArray message;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, count);
+    ::close(answer[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || message.isEmpty())
+        return {true, QStringLiteral("the child process did not answer")};
+    return {message.startsWith('1'), QString::fromUtf8(message.mid(1))};
+}
+
+} // namespace
+
+void TestNoteWriter::init()
+{
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+}
+
+QString TestNoteWriter::notePath() const
+{
+    return m_folder->filePath(NoteName);
+}
+
+// A new note is the text and CR LF; an existing one becomes the text alone, nothing of its old
+// content left.
+void TestNoteWriter::routes_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("new, empty box") << false << QByteArray() << QString() << QByteArray("\r\n");
+    QTest::newRow("new, text") << false << QByteArray() << QStringLiteral("abc")
+                               << QByteArray("abc\r\n");
+    QTest::newRow("new, several lines")
+        << false << QByteArray() << QStringLiteral("Noël\r\nà Lyon\r\n")
+        << QByteArray("No\xC3\xABl\r\n\xC3\xA0 Lyon\r\n\r\n");
+    QTest::newRow("new, escaped byte")
+        << false << QByteArray() << QStringLiteral("caf") + QChar(0xDCE9)
+        << QByteArray("caf\xE9\r\n");
+    QTest::newRow("existing, unchanged")
+        << true << QByteArray("abc\r\n") << QStringLiteral("abc\r\n") << QByteArray("abc\r\n");
+    QTest::newRow("existing, longer old file") << true << QByteArray("0123456789\r\nabcdef\r\n")
+                                               << QStringLiteral("ab") << QByteArray("ab");
+    QTest::newRow("existing, emptied")
+        << true << QByteArray("abc\r\n") << QString() << QByteArray();
+    QTest::newRow("existing empty file")
+        << true << QByteArray() << QStringLiteral("x\ny\r") << QByteArray("x\ny\r");
+    const QByteArray foreign("\x93"
+                             "caf\xE9\x94\r\n\xF0\x9F",
+                             11);
+    QTest::newRow("existing, foreign bytes kept")
+        << true << foreign << CodePage::toText(foreign) << foreign;
+}
+
+void TestNoteWriter::routes()
+{
+    QFETCH(bool, existing);
+    QFETCH(QByteArray, old);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    if (existing)
+        QVERIFY(writeFile(notePath(), old));
+
+    const SaveResult result = SaveNote(notePath(), text);
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(result.reason, QString());
+    QCOMPARE(readFile(notePath()), bytes);
+    QCOMPARE(QDir(m_folder->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{NoteName});
+}
+
+void TestNoteWriter::newNoteIsPrivate_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 077") << 077;
+    QTest::newRow("umask 277") << 0277;
+}
+
+void TestNoteWriter::newNoteIsPrivate()
+{
+    QFETCH(int, umask);
+    const UmaskScope mask(mode_t(umask & 0777));
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("secret"));
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(modeOf(notePath()) & 07777, mode_t(0600));
+    QCOMPARE(readFile(notePath()), QByteArray("secret\r\n"));
+}
+
+void TestNoteWriter::existingNoteKeepsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0644") << 0644;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0666") << 0666;
+}
+
+void TestNoteWriter::existingNoteKeepsMode()
+{
+    QFETCH(int, mode);
+    QVERIFY(writeFile(notePath(), "old\r\n"));
+    QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
+
+    const UmaskScope mask(077);
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(modeOf(notePath()) & 07777, mode_t(mode));
+    QCOMPARE(readFile(notePath()), QByteArray("new"));
+}
+
+// A note kept elsewhere through a link is written where it lies; the link stays a link.
+void TestNoteWriter::throughSymbolicLink()
+{
+    const QString target = m_folder->filePath(QStringLiteral("elsewhere/note"));
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(writeFile(target, "old text\r\n"));
+    QVERIFY(QFile::link(target, notePath()));
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new text\r\n"));
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QVERIFY(S_ISLNK(modeOf(notePath())));
+    QCOMPARE(QFile::symLinkTarget(notePath()), target);
+    QCOMPARE(readFile(target), QByteArray("new text\r\n"));
+    QCOMPARE(
+        QDir(m_folder->filePath(QStringLiteral("elsewhere"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("note")});
+}
+
+// Something other than a note under the note's name is never touched, and the save fails.
+void TestNoteWriter::otherEntryWithTheName_data()
+{
+    QTest::addColumn<MakeEntry>("make");
+    QTest::newRow("directory") << MakeEntry([](const QDir &folder, const QString &path) {
+        return folder.mkdir(path) && writeFile(path + QStringLiteral("/inside"), "keep");
+    });
+    QTest::newRow("FIFO") << MakeEntry([](const QDir &, const QString &path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    });
+    QTest::newRow("dangling link") << MakeEntry([](const QDir &folder, const QString &path) {
+        return QFile::link(folder.filePath(QStringLiteral("nowhere")), path);
+    });
+    QTest::newRow("link to a directory") << MakeEntry([](const QDir &folder, const QString &path) {
+        return folder.mkdir(QStringLiteral("sub")) &&
+               QFile::link(folder.filePath(QStringLiteral("sub")), path);
+    });
+}
+
+void TestNoteWriter::otherEntryWithTheName()
+{
+    QFETCH(MakeEntry, make);
+    QVERIFY(make(QDir(m_folder->path()), notePath()));
+    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("text"));
+    QVERIFY(!result.saved);
+    QVERIFY(!result.reason.isEmpty());
+    QCOMPARE(snapshot(m_folder->path()), before);
+}
+
+// Where the user may not write, the save fails with the system's reason and changes nothing.
+void TestNoteWriter::refused_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("noteMode");
+    QTest::addColumn<int>("folderMode");
+    QTest::newRow("read-only note") << true << 0400 << 0700;
+    QTest::newRow("read-only note for all") << true << 0444 << 0700;
+    QTest::newRow("note in a read-only folder") << true << 0600 << 0500;
+    QTest::newRow("new note in a read-only folder") << false << 0 << 0500;
+}
+
+void TestNoteWriter::refused()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    QFETCH(bool, existing);
+    QFETCH(int, noteMode);
+    QFETCH(int, folderMode);
+    const QString folder = m_folder->filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + u'/' + NoteName;
+    if (existing) {
+        QVERIFY(writeFile(path, "old note\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(noteMode)), 0);
+    }
+    const PermissionsGuard guard(folder);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+
+    const SaveResult result = SaveNote(path, QStringLiteral("new note"));
+    QVERIFY(!result.saved);
+    QVERIFY(!result.reason.isEmpty());
+    QCOMPARE(snapshot(m_folder->path()), before);
+}
+
+// A disk that fills up part-way through a save leaves the former note as it was.
+void TestNoteWriter::fileSizeLimit_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("existing note") << true;
+    QTest::newRow("new note") << false;
+}
+
+void TestNoteWriter::fileSizeLimit()
+{
+    QFETCH(bool, existing);
+    if (existing)
+        QVERIFY(writeFile(notePath(), "old note\r\n"));
+    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+
+    const SaveResult result = saveUnderFileSizeLimit(notePath(), QString(200000, u'é'), 64 * 1024);
+    QVERIFY(!result.saved);
+    QVERIFY(!result.reason.isEmpty());
+    QCOMPARE(snapshot(m_folder->path()), before);
+}
+
+void TestNoteWriter::erase_data()
+{
+    QTest::addColumn<MakeEntry>("make");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("left");
+    using Status = EraseResult::Status;
+    const auto nothing = [](const QDir &, const QString &) { return true; };
+    QTest::newRow("no note") << MakeEntry(nothing) << int(Status::NoNote) << QStringList();
+    QTest::newRow("note") << MakeEntry([](const QDir &, const QString &path) {
+        return writeFile(path, "x\r\n");
+    }) << int(Status::Erased)
+                          << QStringList();
+    QTest::newRow("empty note") << MakeEntry([](const QDir &, const QString &path) {
+        return writeFile(path, {});
+    }) << int(Status::Erased) << QStringList();
+    QTest::newRow("link to a note") << MakeEntry([](const QDir &folder, const QString &path) {
+        return writeFile(folder.filePath(QStringLiteral("target")), "x") &&
+               QFile::link(folder.filePath(QStringLiteral("target")), path);
+    }) << int(Status::Erased) << QStringList{QStringLiteral("target")};
+    QTest::newRow("directory") << MakeEntry([](const QDir &folder, const QString &path) {
+        return folder.mkdir(path);
+    }) << int(Status::NoNote) << QStringList{NoteName};
+    QTest::newRow("dangling link") << MakeEntry([](const QDir &folder, const QString &path) {
+        return QFile::link(folder.filePath(QStringLiteral("nowhere")), path);
+    }) << int(Status::NoNote) << QStringList{NoteName};
+}
+
+// Erasing removes the note only; when there is none, nothing on disk changes.
+void TestNoteWriter::erase()
+{
+    QFETCH(MakeEntry, make);
+    QFETCH(int, status);
+    QFETCH(QStringList, left);
+    QVERIFY(writeFile(m_folder->filePath(QStringLiteral("vendredi 25 décembre 2026.jnl")), "y"));
+    QVERIFY(make(QDir(m_folder->path()), notePath()));
+    QMap<QString, QByteArray> expected = snapshot(m_folder->path());
+    if (status == int(EraseResult::Status::Erased))
+        expected.remove(NoteName);
+
+    const EraseResult result = EraseNote(notePath());
+    QCOMPARE(int(result.status), status);
+    QCOMPARE(result.reason, QString());
+    QCOMPARE(snapshot(m_folder->path()), expected);
+    QStringList names =
+        QDir(m_folder->path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeOne(QStringLiteral("vendredi 25 décembre 2026.jnl"));
+    QCOMPARE(names, left);
+}
+
+// A note the system refuses to delete is reported with the system's reason and stays.
+void TestNoteWriter::eraseRefused()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    const QString folder = m_folder->filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + u'/' + NoteName;
+    QVERIFY(writeFile(path, "keep\r\n"));
+    const PermissionsGuard guard(folder);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+
+    const EraseResult result = EraseNote(path);
+    QCOMPARE(result.status, EraseResult::Status::Failed);
+    QVERIFY(!result.reason.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("keep\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestNoteWriter)
+#include "tst_notewriter.moc"
