@@ -1,0 +1,62 @@
+// Note bytes to text and back through the diary's code page, against QString::fromUtf8 and
+// toUtf8 of the same bytes:  bench_conversion
+
+#include "codepage.h"
+#include "frenchtext.h"
+#include "samples.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct Input
+{
+    const char *row;
+    QByteArray bytes;
+    int rounds;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const Input inputs[] = {
+        {"conversion-text-1MB", FrenchText(1 << 20), 40},
+        {"conversion-text-64MB", FrenchText(64 << 20), 7},
+        {"conversion-random-1MB", RandomBytes(1 << 20), 40},
+        {"conversion-random-64MB", RandomBytes(64 << 20), 7},
+    };
+    for (const Input &input : inputs) {
+        // Kept outside the timings, so that no side can skip its work.
+        qsizetype sink = 0;
+        CompareSides(
+            input.row, input.rounds,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                const QString text = CodePage::toText(input.bytes);
+                const QByteArray back = CodePage::toBytes(text);
+                const double elapsed = Milliseconds(timer);
+                if (back != input.bytes) {
+                    std::fprintf(stderr, "bench_conversion: %s does not come back\n", input.row);
+                    std::exit(1);
+                }
+                return elapsed;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                const QString text = QString::fromUtf8(input.bytes);
+                const QByteArray back = text.toUtf8();
+                const double elapsed = Milliseconds(timer);
+                sink += back.size();
+                return elapsed;
+            });
+        if (sink == 0)
+            return 1;
+    }
+    return 0;
+}

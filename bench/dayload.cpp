@@ -1,0 +1,100 @@
+// Picking a day until its note is in the box and painted, against QPlainTextEdit::setPlainText
+// of the same text and the same paint:  bench_dayload WORK_DIRECTORY
+
+#include "failingmessenger.h"
+#include "formorvane.h"
+#include "frenchtext.h"
+#include "monthcalendar.h"
+#include "notenaming.h"
+#include "samples.h"
+#include "textbox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+struct Size
+{
+    const char *row;
+    qsizetype bytes;
+    int rounds;
+};
+
+constexpr Size Sizes[] = {
+    {"dayload-1KB", 1 << 10, 40},
+    {"dayload-1MB", 1 << 20, 20},
+    {"dayload-10MB", 10 << 20, 7},
+    {"dayload-64MB", 64 << 20, 5},
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QTemporaryDir notes(QFile::decodeName(argv[1]) + QStringLiteral("/dayload-XXXXXX"));
+
+    // An empty day and the day of the note, both in today's month so that no page turns.
+    const QDate today = QDate::currentDate();
+    const QDate emptyDay(today.year(), today.month(), today.day() == 1 ? 2 : 1);
+    const QDate noteDay(today.year(), today.month(), today.day() == 3 ? 4 : 3);
+
+    FailingMessenger messenger;
+    FormOrvane form(notes.path(), messenger);
+    form.show();
+    auto *calendar = form.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
+    auto *box = form.findChild<TextBox *>(QStringLiteral("Text1"));
+
+    QWidget bare;
+    bare.setFont(form.font());
+    bare.resize(form.size());
+    auto *plain = new QPlainTextEdit(&bare);
+    plain->setGeometry(box->geometry());
+    plain->setFont(box->font());
+    plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+    plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowExposed(&bare))
+        return 1;
+
+    for (const Size &size : Sizes) {
+        const QByteArray bytes = FrenchText(size.bytes);
+        QFile file(NotePathFor(noteDay, notes.path()).notePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+        file.close();
+        const QString text = QString::fromUtf8(bytes);
+
+        CompareSides(
+            size.row, size.rounds,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                calendar->setSelectedDate(noteDay);
+                box->repaint();
+                const double elapsed = Milliseconds(timer);
+                if (box->text() != text) {
+                    std::fprintf(stderr, "bench_dayload: the box does not hold the note\n");
+                    std::exit(1);
+                }
+                calendar->setSelectedDate(emptyDay);
+                return elapsed;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                plain->setPlainText(text);
+                plain->repaint();
+                const double elapsed = Milliseconds(timer);
+                plain->setPlainText({});
+                return elapsed;
+            });
+    }
+    return 0;
+}

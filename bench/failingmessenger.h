@@ -1,0 +1,17 @@
+#pragma once
+
+#include "messenger.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// A warning in a benchmark means it measured the wrong thing: stop at once and say why.
+class FailingMessenger : public Messenger
+{
+public:
+    void warn(const QString &text) override
+    {
+        std::fprintf(stderr, "unexpected warning: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+};
