@@ -35,21 +35,16 @@ namespace {
 // Makes the entry at the given path, in the given folder; false when it could not.
 using MakeEntry = std::function<bool(const QDir &, const QString &)>;
 
-QByteArray bytesOf(const QString &path)
-{
-    return path.toUtf8();
-}
-
 bool makeFifo(const QString &path)
 {
-    return ::mkfifo(bytesOf(path).constData(), 0600) == 0;
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 bool makeSocket(const QString &path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray name = bytesOf(path);
+    const QByteArray name = QFile::encodeName(path);
     if (size_t(name.size()) >= sizeof(address.sun_path))
         return false;
     std::copy(name.begin(), name.end(), address.sun_path);
