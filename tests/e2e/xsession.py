@@ -1,0 +1,171 @@
+"""A private X server with a window manager, and the French locale, for driving the real diary."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+FRENCH_DAYS = ["lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"]
+FRENCH_MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août",
+                 "septembre", "octobre", "novembre", "décembre"]
+
+
+def note_name(day):
+    """The file name the diary gives a day's note: its long date in French."""
+    return f"{FRENCH_DAYS[day.weekday()]} {day.day} {FRENCH_MONTHS[day.month - 1]} {day.year}.jnl"
+
+
+def wait_for(what, condition, limit=20.0):
+    """Polls condition until it gives something true; fails after limit seconds."""
+    deadline = time.monotonic() + limit
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"gave up waiting for {what}")
+        time.sleep(0.05)
+
+
+def french_environment(folder):
+    """LANG=fr_FR.UTF-8 for the diary, compiling the locale into folder when the system lacks it.
+
+    Falls back to C.UTF-8 (and says so) when the locale cannot be compiled."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "QT_"))}
+    env.pop("LANGUAGE", None)
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if "fr_FR.utf8" not in installed:
+        target = os.path.join(folder, "locale")
+        os.makedirs(target)
+        made = subprocess.run(["localedef", "-i", "fr_FR", "-f", "UTF-8",
+                               os.path.join(target, "fr_FR.UTF-8")],
+                              capture_output=True, text=True)
+        if made.returncode != 0:
+            print("fr_FR.UTF-8 cannot be made here, using C.UTF-8:", made.stderr.strip())
+            env["LANG"] = "C.UTF-8"
+            return env
+        os.chmod(folder, 0o755)
+        for root, dirs, files in os.walk(target):
+            os.chmod(root, 0o755)
+            for name in files:
+                os.chmod(os.path.join(root, name), 0o644)
+        env["LOCPATH"] = target
+    env["LANG"] = "fr_FR.UTF-8"
+    return env
+
+
+class XSession:
+    """Xvfb on a free display, with openbox to give windows a frame and a close box.
+
+    Use it as a context manager: both are stopped on the way out, whatever happened."""
+
+    def __init__(self, window_manager=True):
+        self.window_manager = window_manager
+        self.processes = []
+        self.display = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start(self):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        self.processes.append(server)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        if self.window_manager:
+            self.processes.append(subprocess.Popen(
+                ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL))
+            wait_for("the window manager",
+                     lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                                     check=False))
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            process.kill()
+            process.wait()
+        self.processes.clear()
+        return False
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.display
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def run(self, *command, check=True):
+        done = subprocess.run(command, env=self.env(), capture_output=True, text=True)
+        if check and done.returncode != 0:
+            raise AssertionError(f"{' '.join(command)} failed: {done.stderr.strip()}")
+        return done.stdout
+
+    def xdotool(self, *arguments):
+        return self.run("xdotool", *arguments)
+
+    def visible_windows(self, name):
+        """Ids of the mapped windows titled exactly name."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
+        return [w for w in found.split() if self.window_name(w) == name]
+
+    def window_name(self, window):
+        return self.run("xdotool", "getwindowname", window, check=False).strip()
+
+    def window_type(self, window):
+        """The window's type, the first it lists: NORMAL, DIALOG..."""
+        listed = self.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check=False)
+        _, _, types = listed.partition("= _NET_WM_WINDOW_TYPE_")
+        return types.split(",")[0].strip()
+
+    def geometry(self, window):
+        """The client area of window on the screen: (x, y, width, height)."""
+        info = {}
+        for line in self.run("xwininfo", "-id", window).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def click(self, x, y):
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def screenshot(self, window, path):
+        """The window with its frame, as an image file."""
+        self.run("import", "-frame", "-window", window, path)
+
+
+class Diary:
+    """A copy of the built diary in its own folder, which is then its note folder."""
+
+    def __init__(self, built, folder):
+        self.folder = folder
+        self.program = os.path.join(folder, "orvane")
+        shutil.copy(built, self.program)
+        os.chmod(folder, 0o755)
+        os.chmod(self.program, 0o755)
+
+    def notes(self):
+        """Every file of the folder but the program, with its bytes."""
+        result = {}
+        for name in sorted(os.listdir(self.folder)):
+            path = os.path.join(self.folder, name)
+            if name != "orvane" and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    result[name] = f.read()
+        return result
+
+
+def temporary_folder():
+    return tempfile.TemporaryDirectory(prefix="orvane-e2e-")
