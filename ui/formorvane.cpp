@@ -25,9 +25,9 @@ struct Placement
 };
 
 constexpr Placement Layout[] = {
-    {"Image1", 165, 120, 480, 480},        {"Calendar1", 60, -15, 5400, 2580},
-    {"Text1", 60, 2580, 5385, 1785},       {"BtAnnuler", 255, 4575, 1080, 345},
-    {"BtEffacer", 1550, 4575, 1080, 345},  {"BtValider", 2845, 4575, 1080, 345},
+    {"Image1", 165, 120, 480, 480},       {"Calendar1", 60, -15, 5400, 2580},
+    {"Text1", 60, 2580, 5385, 1785},      {"BtAnnuler", 255, 4575, 1080, 345},
+    {"BtEffacer", 1550, 4575, 1080, 345}, {"BtValider", 2845, 4575, 1080, 345},
     {"BtQuitter", 4140, 4575, 1080, 345},
 };
 
@@ -107,6 +107,7 @@ FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidg
     m_text1->setFocus();
 
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
+    connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
     connect(m_btValider, &QPushButton::clicked, this, &FormOrvane::BtValider_Click);
     connect(m_btAnnuler, &QPushButton::clicked, this, &FormOrvane::BtAnnuler_Click);
@@ -119,6 +120,7 @@ FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidg
 void FormOrvane::Form_Load()
 {
     m_calendar1->setValue(QDate::currentDate());
+    markNoteDays();
     Calendar1_Click();
 }
 
@@ -142,6 +144,7 @@ void FormOrvane::BtValider_Click()
         m_messenger.warn(QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath +
                          u'\n' + result.reason);
     }
+    markNoteDays();
 }
 
 void FormOrvane::BtAnnuler_Click()
@@ -164,6 +167,7 @@ void FormOrvane::BtEffacer_Click()
     case EraseResult::Status::NoNote:
         break;
     }
+    markNoteDays();
 }
 
 void FormOrvane::BtQuitter_Click()
@@ -177,6 +181,15 @@ void FormOrvane::TakeSelectedDay()
     const NoteLocation location = NotePathFor(m_selectedDate, m_noteDirectory);
     m_dateText = location.dateText;
     m_notePath = location.notePath;
+}
+
+void FormOrvane::markNoteDays()
+{
+    // Only the days on the page are looked up, however many notes the folder holds.
+    QList<QDate> noteDays = m_calendar1->shownDays();
+    noteDays.removeIf(
+        [this](QDate day) { return !NoteExists(NotePathFor(day, m_noteDirectory).notePath); });
+    m_calendar1->setMarkedDays(noteDays);
 }
 
 void FormOrvane::setPendingEdit(bool pending)

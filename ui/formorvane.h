@@ -30,6 +30,8 @@ private:
     void BtQuitter_Click();
 
     void TakeSelectedDay();
+    // Bolds the calendar's shown days that have a note.
+    void markNoteDays();
     void setPendingEdit(bool pending);
 
     const QString m_noteDirectory;

@@ -1,0 +1,322 @@
+#include "formorvane.h"
+#include "monthcalendar.h"
+#include "notefolder.h"
+#include "recordingmessenger.h"
+#include "useractions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// One day cell of the page, as the calendar's view shows it.
+struct Cell
+{
+    QDate day;
+    QModelIndex index;
+};
+
+// Every day cell of the page, first to last, read back from the view: its numbers before the
+// first 1 are the month before, those after the second 1 the month after.
+QList<Cell> shownCells(const QCalendarWidget &calendar)
+{
+    const QAbstractItemModel *model = calendar.findChild<QTableView *>()->model();
+    const QDate first(calendar.yearShown(), calendar.monthShown(), 1);
+    QList<Cell> cells;
+    int ones = 0;
+    for (int row = model->rowCount() - 6; row < model->rowCount(); ++row) {
+        for (int column = model->columnCount() - 7; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const int number = index.data().toInt();
+            if (number == 1)
+                ++ones;
+            const QDate month = first.addMonths(ones - 1);
+            cells.append({QDate(month.year(), month.month(), number), index});
+        }
+    }
+    return cells;
+}
+
+// The shown days whose drawing font passes test.
+template <typename FontTest> QSet<QDate> daysDrawn(const QCalendarWidget &calendar, FontTest test)
+{
+    QSet<QDate> days;
+    for (const Cell &cell : shownCells(calendar)) {
+        if (test(cell.index.data(Qt::FontRole).value<QFont>()))
+            days.insert(cell.day);
+    }
+    return days;
+}
+
+QSet<QDate> boldDays(const QCalendarWidget &calendar)
+{
+    return daysDrawn(calendar, [](const QFont &font) { return font.bold(); });
+}
+
+QSet<QDate> underlinedDays(const QCalendarWidget &calendar)
+{
+    return daysDrawn(calendar, [](const QFont &font) { return font.underline(); });
+}
+
+QModelIndex cellOf(const QCalendarWidget &calendar, QDate day)
+{
+    for (const Cell &cell : shownCells(calendar)) {
+        if (cell.day == day)
+            return cell.index;
+    }
+    return {};
+}
+
+// Another day of today's month, where a click picks a day without turning the page.
+QDate otherDayThisMonth()
+{
+    const QDate today = QDate::currentDate();
+    return today.day() == 1 ? today.addDays(1) : today.addDays(-1);
+}
+
+enum class Move { NextButton, PreviousButton, PageDownKey, PageUpKey, MonthMenu, YearEdit };
+
+// Shows the page of target the way the user does it.
+void showPage(MonthCalendar &calendar, Move move, QDate target)
+{
+    QWidget *grid = UserActions::dayGrid(&calendar);
+    switch (move) {
+    case Move::NextButton:
+        QTest::mouseClick(calendar.findChild<QToolButton *>("qt_calendar_nextmonth"),
+                          Qt::LeftButton);
+        break;
+    case Move::PreviousButton:
+        QTest::mouseClick(calendar.findChild<QToolButton *>("qt_calendar_prevmonth"),
+                          Qt::LeftButton);
+        break;
+    case Move::PageDownKey:
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        break;
+    case Move::PageUpKey:
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        break;
+    case Move::MonthMenu:
+        calendar.findChild<QToolButton *>("qt_calendar_monthbutton")
+            ->menu()
+            ->actions()
+            .at(target.month() - 1)
+            ->trigger();
+        break;
+    case Move::YearEdit: {
+        QTest::mouseClick(calendar.findChild<QToolButton *>("qt_calendar_yearbutton"),
+                          Qt::LeftButton);
+        auto *yearEdit = calendar.findChild<QSpinBox *>("qt_calendar_yearedit");
+        yearEdit->selectAll();
+        UserActions::typeText(yearEdit, QString::number(target.year()));
+        QTest::keyClick(yearEdit, Qt::Key_Return);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+class TestCalendar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void marksTheNoteDaysOfThePage_data();
+    void marksTheNoteDaysOfThePage();
+    void startUpMarksNotesAndToday();
+    void marksFollowSaveAndErase();
+    void marksFollowPageChange_data();
+    void marksFollowPageChange();
+
+private:
+    RecordingMessenger m_messenger;
+};
+
+void TestCalendar::init()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    m_messenger.warnings.clear();
+}
+
+void TestCalendar::cleanup()
+{
+    QCOMPARE(m_messenger.warnings, QStringList());
+}
+
+void TestCalendar::marksTheNoteDaysOfThePage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("page");
+    QTest::addColumn<QList<QDate>>("shownNotes");
+    QTest::addColumn<QList<QDate>>("hiddenNotes");
+    QTest::addColumn<QDate>("folderDay");
+
+    // June 2026 begins on a Monday, March 2026 on a Sunday.
+    QTest::newRow("week from Monday, month from its first day")
+        << "fr_FR" << QDate(2026, 6, 1)
+        << QList{QDate(2026, 5, 25), QDate(2026, 6, 1), QDate(2026, 6, 30), QDate(2026, 7, 5)}
+        << QList{QDate(2026, 5, 24), QDate(2026, 7, 6)} << QDate(2026, 6, 2);
+    QTest::newRow("week from Monday, month from Sunday")
+        << "fr_FR" << QDate(2026, 3, 1)
+        << QList{QDate(2026, 2, 23), QDate(2026, 3, 1), QDate(2026, 3, 17), QDate(2026, 4, 5)}
+        << QList{QDate(2026, 2, 22), QDate(2026, 4, 6)} << QDate(2026, 3, 31);
+    QTest::newRow("week from Sunday, month from its first day")
+        << "en_US" << QDate(2026, 3, 1)
+        << QList{QDate(2026, 2, 22), QDate(2026, 3, 1), QDate(2026, 4, 4)}
+        << QList{QDate(2026, 2, 21), QDate(2026, 4, 5)} << QDate(2026, 2, 28);
+    QTest::newRow("week from Sunday, month from Monday")
+        << "en_US" << QDate(2026, 6, 1)
+        << QList{QDate(2026, 5, 31), QDate(2026, 6, 6), QDate(2026, 7, 11)}
+        << QList{QDate(2026, 5, 30), QDate(2026, 7, 12)} << QDate(2026, 7, 1);
+}
+
+void TestCalendar::marksTheNoteDaysOfThePage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDate, page);
+    QFETCH(QList<QDate>, shownNotes);
+    QFETCH(QList<QDate>, hiddenNotes);
+    QFETCH(QDate, folderDay);
+
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    for (QDate day : shownNotes + hiddenNotes)
+        QVERIFY(dir.write(day, "Anniversaire\r\n"));
+    // A folder that bears a note's name is no note.
+    QVERIFY(QDir().mkpath(dir.notePath(folderDay)));
+
+    QLocale::setDefault(QLocale(locale));
+    FormOrvane form(dir.path(), m_messenger);
+    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    calendar->setCurrentPage(page.year(), page.month());
+
+    const QList<Cell> cells = shownCells(*calendar);
+    QCOMPARE(cells.size(), 42);
+    for (qsizetype i = 1; i < cells.size(); ++i)
+        QCOMPARE(cells.at(i).day, cells.at(i - 1).day.addDays(1));
+    QCOMPARE(calendar->shownDays().first(), cells.first().day);
+    QCOMPARE(calendar->shownDays().last(), cells.last().day);
+    for (QDate day : hiddenNotes)
+        QVERIFY(!cellOf(*calendar, day).isValid());
+
+    QCOMPARE(boldDays(*calendar), QSet<QDate>(shownNotes.begin(), shownNotes.end()));
+}
+
+void TestCalendar::startUpMarksNotesAndToday()
+{
+    // The day before and the day after today are always on today's page.
+    const QDate today = QDate::currentDate();
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(dir.write(today.addDays(-1), "Anniversaire\r\n"));
+    QVERIFY(dir.write(today.addDays(1), "Anniversaire\r\n"));
+
+    FormOrvane form(dir.path(), m_messenger);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+
+    QCOMPARE(boldDays(*calendar), (QSet{today.addDays(-1), today.addDays(1)}));
+    QCOMPARE(underlinedDays(*calendar), QSet{today});
+    const QColor todayColour = cellOf(*calendar, today).data(Qt::ForegroundRole).value<QColor>();
+    for (const Cell &cell : shownCells(*calendar)) {
+        if (cell.day != today)
+            QVERIFY(cell.index.data(Qt::ForegroundRole).value<QColor>() != todayColour);
+    }
+
+    // The mark stays on today, not on the selection.
+    UserActions::clickDay(calendar, otherDayThisMonth());
+    QCOMPARE(calendar->value(), otherDayThisMonth());
+    QCOMPARE(underlinedDays(*calendar), QSet{today});
+}
+
+void TestCalendar::marksFollowSaveAndErase()
+{
+    const QDate today = QDate::currentDate();
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    FormOrvane form(dir.path(), m_messenger);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    auto *text = form.findChild<QWidget *>("Text1");
+    QCOMPARE(boldDays(*calendar), QSet<QDate>());
+
+    UserActions::typeText(text, "Rendez-vous");
+    UserActions::clickButton(&form, "BtValider");
+    QVERIFY(dir.read(today));
+    QCOMPARE(boldDays(*calendar), QSet{today});
+    QCOMPARE(underlinedDays(*calendar), QSet{today});
+
+    UserActions::clickButton(&form, "BtEffacer");
+    QVERIFY(!dir.read(today));
+    QCOMPARE(boldDays(*calendar), QSet<QDate>());
+
+    // An erase of a note already taken away by hand clears its mark too.
+    const QDate other = otherDayThisMonth();
+    UserActions::clickDay(calendar, other);
+    UserActions::typeText(text, "Courses");
+    UserActions::clickButton(&form, "BtValider");
+    QCOMPARE(boldDays(*calendar), QSet{other});
+    QVERIFY(QFile::remove(dir.notePath(other)));
+    UserActions::clickButton(&form, "BtEffacer");
+    QCOMPARE(boldDays(*calendar), QSet<QDate>());
+}
+
+void TestCalendar::marksFollowPageChange_data()
+{
+    QTest::addColumn<Move>("forth");
+    QTest::addColumn<Move>("back");
+    QTest::addColumn<QDate>("target");
+
+    QTest::newRow("next month button")
+        << Move::NextButton << Move::PreviousButton << QDate(2026, 7, 1);
+    QTest::newRow("previous month button")
+        << Move::PreviousButton << Move::NextButton << QDate(2026, 5, 1);
+    QTest::newRow("page keys") << Move::PageDownKey << Move::PageUpKey << QDate(2026, 7, 1);
+    QTest::newRow("month menu") << Move::MonthMenu << Move::MonthMenu << QDate(2026, 9, 1);
+    QTest::newRow("year edit") << Move::YearEdit << Move::YearEdit << QDate(2027, 6, 1);
+}
+
+void TestCalendar::marksFollowPageChange()
+{
+    QFETCH(Move, forth);
+    QFETCH(Move, back);
+    QFETCH(QDate, target);
+
+    const QDate start(2026, 6, 15);
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    FormOrvane form(dir.path(), m_messenger);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    calendar->setValue(start);
+    UserActions::dayGrid(calendar)->setFocus();
+
+    // Notes made by hand while the diary runs.
+    const QDate startNote(2026, 6, 10);
+    const QDate targetNote = target.addDays(19);
+    QVERIFY(dir.write(startNote, "Anniversaire\r\n"));
+    QVERIFY(dir.write(targetNote, "Anniversaire\r\n"));
+
+    showPage(*calendar, forth, target);
+    QCOMPARE(calendar->monthShown(), target.month());
+    QCOMPARE(calendar->yearShown(), target.year());
+    QCOMPARE(boldDays(*calendar), QSet{targetNote});
+
+    showPage(*calendar, back, start);
+    QCOMPARE(calendar->monthShown(), start.month());
+    QCOMPARE(calendar->yearShown(), start.year());
+    QCOMPARE(boldDays(*calendar), QSet{startNote});
+}
+
+QTEST_MAIN(TestCalendar)
+#include "tst_calendar.moc"
