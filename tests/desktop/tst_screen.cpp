@@ -1,0 +1,145 @@
+#include "appicon.h"
+#include "formorvane.h"
+#include "recordingmessenger.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include "testchild.h"
+
+class TestScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowFits_data();
+    void windowFits();
+    void iconIsSharpWhenLarge();
+};
+
+namespace {
+
+// The client area, 5505 by 5010 twips, in pixels at 96 dots per inch.
+constexpr QSize ClientSize(367, 334);
+
+const QStringList Controls = {QStringLiteral("Calendar1"), QStringLiteral("Text1"),
+                              QStringLiteral("BtAnnuler"), QStringLiteral("BtEffacer"),
+                              QStringLiteral("BtValider"), QStringLiteral("BtQuitter")};
+
+// A font set-up that hides both comic faces, as on a system that has neither.
+QString writeFontsWithoutComic(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont>
+    <rejectfont>
+      <pattern><patelt name="family"><string>Comic Sans MS</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Comic Neue</string></patelt></pattern>
+    </rejectfont>
+  </selectfont>
+</fontconfig>
+)");
+    return path;
+}
+
+} // namespace
+
+void TestScreen::windowFits_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("comicFonts");
+
+    for (const char *scale : {"1", "1.5", "2"}) {
+        QTest::addRow("scale %s", scale) << QString::fromLatin1(scale) << true;
+        QTest::addRow("scale %s, no comic font", scale) << QString::fromLatin1(scale) << false;
+    }
+}
+
+// On a dense screen Qt scales the whole window, and a fallback font may be wider than the comic
+// ones: the window keeps its proportions and every control still shows all of itself.
+void TestScreen::windowFits()
+{
+    QFETCH(QString, scale);
+    QFETCH(bool, comicFonts);
+
+    const QTemporaryDir fontsFolder;
+    QProcessEnvironment changes;
+    changes.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    if (!comicFonts)
+        changes.insert(QStringLiteral("FONTCONFIG_FILE"), writeFontsWithoutComic(fontsFolder));
+    if (TestChild::runWithEnvironment(changes))
+        return;
+
+    QTemporaryDir noteFolder;
+    RecordingMessenger messenger;
+    FormOrvane window(noteFolder.path(), messenger);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.windowHandle()->devicePixelRatio(), scale.toDouble());
+    QCOMPARE(window.size(), ClientSize);
+    const QString family = QFontInfo(window.font()).family();
+    if (comicFonts)
+        QVERIFY2(family.startsWith(QLatin1String("Comic")), qPrintable(family));
+    else
+        QCOMPARE(family, QFontInfo(QFont(QStringLiteral("sans-serif"))).family());
+
+    // The calendar's top frame line lies one pixel above the client area, as laid out.
+    const QRect client(0, -1, window.width(), window.height() + 1);
+    QList<QRect> placed;
+    for (const QString &name : Controls) {
+        const auto *control = window.findChild<QWidget *>(name);
+        QVERIFY2(control && control->isVisible(), qPrintable(name));
+        const QRect rect = control->geometry();
+        QVERIFY2(client.contains(rect), qPrintable(name));
+        for (const QRect &other : std::as_const(placed))
+            QVERIFY2(!rect.intersects(other), qPrintable(name));
+        placed.append(rect);
+        QVERIFY2(control->minimumSizeHint().height() <= rect.height(), qPrintable(name));
+    }
+    const auto *calendar = window.findChild<QWidget *>(QStringLiteral("Calendar1"));
+    QVERIFY(calendar->minimumSizeHint().width() <= calendar->width());
+
+    for (const QPushButton *button : window.findChildren<QPushButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QFontMetrics metrics = button->fontMetrics();
+        QVERIFY2(metrics.horizontalAdvance(button->text()) <= room.width(),
+                 qPrintable(button->text()));
+        QVERIFY2(metrics.height() <= room.height(), qPrintable(button->text()));
+    }
+    QVERIFY(messenger.warnings.isEmpty());
+}
+
+// Sizes beyond the two drawn by hand come from the scalable drawing, not from a blown-up 32.
+void TestScreen::iconIsSharpWhenLarge()
+{
+    const QIcon icon = AppIcon();
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
+                 qPrintable(QString::number(side)));
+
+    const QImage large = icon.pixmap(256).toImage();
+    QCOMPARE(large.size(), QSize(256, 256));
+    const QImage blownUp = icon.pixmap(32).toImage().scaled(256, 256);
+    QVERIFY(large.convertToFormat(QImage::Format_ARGB32) !=
+            blownUp.convertToFormat(QImage::Format_ARGB32));
+}
+
+QTEST_MAIN(TestScreen)
+#include "tst_screen.moc"
