@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace {
 
 constexpr char16_t FrameStartMark = 0xFDD0;
@@ -18,6 +20,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { followChange(position); });
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_newStep = true; });
 }
 
 QStringView TextBox::breakText(LineBreak lineBreak)
@@ -106,6 +109,9 @@ void TextBox::putText(const QString &text)
     setPlainText(blocks);
     m_breaks = std::move(breaks);
     m_raw = document()->toRawText();
+    m_stepBreaks = {m_breaks};
+    m_step = 0;
+    m_newStep = false;
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
@@ -125,11 +131,32 @@ void TextBox::followChange(int position)
 {
     if (m_putting)
         return;
+    QString raw = document()->toRawText();
+    const bool newStep = std::exchange(m_newStep, false);
+    if (raw == m_raw)
+        return; // a change of format only
+    // Undo and redo move to another step without adding one: its breaks are known.
+    const int step = document()->availableUndoSteps();
+    const bool known = !newStep && step != m_step && std::size_t(step) < m_stepBreaks.size() &&
+                       qsizetype(m_stepBreaks[step].size()) == raw.count(QChar::ParagraphSeparator);
+    if (known) {
+        m_breaks = m_stepBreaks[step];
+    } else {
+        followSpan(position, raw);
+        m_stepBreaks.resize(std::size_t(step) + 1);
+        m_stepBreaks[step] = m_breaks;
+    }
+    m_step = step;
+    m_raw = std::move(raw);
+    emit edited();
+}
+
+void TextBox::followSpan(int position, QStringView raw)
+{
     // The sizes that contentsChange reports may take in a neighbouring block separator, so the
     // changed span is found by comparing the text before and after: nothing before position
     // changed, and the common tail is untouched. Block separators in the old span are the
     // breaks taken away; those in the new span were typed or pasted, so CR LF.
-    QString raw = document()->toRawText();
     const QStringView before(m_raw);
     const QStringView after(raw);
     const qsizetype shorter = qMin(before.size(), after.size());
@@ -140,13 +167,9 @@ void TextBox::followChange(int position)
     while (tail < shorter - head &&
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    if (head + tail == before.size() && head + tail == after.size())
-        return; // a change of format only
     const auto breaksIn = [](QStringView text) { return text.count(QChar::ParagraphSeparator); };
     const auto first = m_breaks.begin() + breaksIn(before.first(head));
     const auto taken = breaksIn(before.sliced(head, before.size() - head - tail));
     const auto brought = breaksIn(after.sliced(head, after.size() - head - tail));
     m_breaks.insert(m_breaks.erase(first, first + taken), std::size_t(brought), LineBreak::CrLf);
-    m_raw = std::move(raw);
-    emit edited();
 }

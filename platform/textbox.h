@@ -32,10 +32,15 @@ private:
 
     static QStringView breakText(LineBreak lineBreak);
     void followChange(int position);
+    void followSpan(int position, QStringView raw);
 
     // One entry per block boundary of the document, in order.
     std::vector<LineBreak> m_breaks;
     // The document's raw text as m_breaks last followed it.
     QString m_raw;
+    // The breaks as each undo step left them, so that undo and redo bring back their forms.
+    std::vector<std::vector<LineBreak>> m_stepBreaks;
+    int m_step = 0;
+    bool m_newStep = false;
     bool m_putting = false;
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+NoteFolder::NoteFolder(const QString &base) : m_folder(base + QStringLiteral("/orvane-XXXXXX")) {}
+
 QString NoteFolder::notePath(QDate day) const
 {
     return NotePathFor(day, path()).notePath;

@@ -10,6 +10,10 @@
 class NoteFolder
 {
 public:
+    NoteFolder() = default;
+    // A folder inside base instead of the system's temporary folder.
+    explicit NoteFolder(const QString &base);
+
     bool isValid() const { return m_folder.isValid(); }
     QString path() const { return m_folder.path(); }
 

@@ -4,7 +4,10 @@
 #include "recordingmessenger.h"
 #include "useractions.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -113,6 +116,22 @@ QString insertBreak(QPlainTextEdit *box, QRandomGenerator &random, QString text,
     return text.insert(lines.starts[place.line] + place.column, QStringLiteral("\r\n"));
 }
 
+QString joinLines(QPlainTextEdit *box, QRandomGenerator &random, QString text)
+{
+    Lines lines = splitLines(text);
+    if (lines.breakLengths.isEmpty()) {
+        // A single line: give it a second one to join.
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+        lines = splitLines(text += QStringLiteral("\r\n"));
+    }
+    const int line = 1 + random.bounded(int(lines.breakLengths.size()));
+    moveCursor(box, {line, 0});
+    QTest::keyClick(box, Qt::Key_Backspace);
+    const qsizetype length = lines.breakLengths[line - 1];
+    return text.remove(lines.starts[line] - length, length);
+}
+
 } // namespace
 
 class TestNoteBytes : public QObject
@@ -154,20 +173,30 @@ void TestNoteBytes::edit_data()
         [](QPlainTextEdit *box, QRandomGenerator &random, QString text) {
             return insertBreak(box, random, std::move(text), Qt::ShiftModifier);
         });
-    QTest::newRow("Backspace joins two lines")
+    QTest::newRow("Backspace joins two lines") << Edit(joinLines);
+    QTest::newRow("delete several lines, undo") << Edit([](QPlainTextEdit *box,
+                                                           QRandomGenerator &random, QString text) {
+        const Lines lines = splitLines(text);
+        const Place from = randomPlace(random, text, lines);
+        const Place to = randomPlace(random, text, lines);
+        moveCursor(box, to);
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(box->document()->findBlockByNumber(from.line).position() + from.column,
+                           QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        return text;
+    });
+    QTest::newRow("Backspace, undo, redo")
         << Edit([](QPlainTextEdit *box, QRandomGenerator &random, QString text) {
-               Lines lines = splitLines(text);
-               if (lines.breakLengths.isEmpty()) {
-                   // A single line: give it a second one to join.
-                   QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-                   QTest::keyClick(box, Qt::Key_Return);
-                   lines = splitLines(text += QStringLiteral("\r\n"));
-               }
-               const int line = 1 + random.bounded(int(lines.breakLengths.size()));
-               moveCursor(box, {line, 0});
-               QTest::keyClick(box, Qt::Key_Backspace);
-               const qsizetype length = lines.breakLengths[line - 1];
-               return text.remove(lines.starts[line] - length, length);
+               text = joinLines(box, random, std::move(text));
+               QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+               QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+               return text;
            });
     QTest::newRow("paste several lines")
         << Edit([](QPlainTextEdit *box, QRandomGenerator &random, QString text) {
@@ -187,20 +216,28 @@ void TestNoteBytes::edit()
 {
     QFETCH(Edit, edit);
     QRandomGenerator random(20261224);
-    const QDate today = QDate::currentDate();
-    for (int sample = 0; sample < 150; ++sample) {
+    // Every save is flushed to disk, which takes milliseconds there and nothing in memory.
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const NoteFolder folder(memory.isDir() && memory.isWritable() ? memory.filePath()
+                                                                  : QDir::tempPath());
+    QVERIFY(folder.isValid());
+    RecordingMessenger messenger;
+    FormOrvane window(folder.path(), messenger);
+    auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
+    auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    QVERIFY(calendar && box);
+    // Each note is loaded as the user does, by moving the calendar on to its day.
+    for (int sample = 0; sample < 300; ++sample) {
         const QByteArray before = randomNote(random);
-        NoteFolder folder;
-        QVERIFY(folder.write(today, before));
-        RecordingMessenger messenger;
-        FormOrvane window(folder.path(), messenger);
-        auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-        QVERIFY(box);
+        const QDate day = calendar->selectedDate().addDays(1);
+        QVERIFY(folder.write(day, before));
+        QTest::keyClick(UserActions::dayGrid(calendar), Qt::Key_Right);
+        QCOMPARE(calendar->selectedDate(), day);
 
         const QString expected = edit(box, random, CodePage::toText(before));
         UserActions::clickButton(&window, "BtValider");
         QVERIFY(messenger.warnings.isEmpty());
-        const QByteArray after = folder.read(today).value_or("(no file)");
+        const QByteArray after = folder.read(day).value_or("(no file)");
         if (after != CodePage::toBytes(expected))
             qWarning() << "note before the edit:" << before.toHex(' ');
         QCOMPARE(after, CodePage::toBytes(expected));
