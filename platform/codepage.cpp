@@ -1,6 +1,6 @@
 #include "codepage.h"
 
-#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -59,70 +59,78 @@ char32_t decode(QByteArrayView bytes, qsizetype i, qsizetype length)
     return code;
 }
 
-void appendCodePoint(QString &text, char32_t code)
+// The writers below fill a buffer sized for the worst case through a pointer, which keeps the
+// byte-by-byte paths within a few times Qt's own converters.
+void putCodePoint(char16_t *&out, char32_t code)
 {
     if (QChar::requiresSurrogates(code)) {
-        text.append(QChar(QChar::highSurrogate(code)));
-        text.append(QChar(QChar::lowSurrogate(code)));
+        *out++ = QChar::highSurrogate(code);
+        *out++ = QChar::lowSurrogate(code);
     } else {
-        text.append(QChar(char16_t(code)));
+        *out++ = char16_t(code);
     }
 }
 
 QString toTextEscaping(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // No byte gives more than one UTF-16 unit: a four-byte sequence gives two.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
     qsizetype i = 0;
     while (i < bytes.size()) {
         const qsizetype length = validSequenceLength(bytes, i);
         if (length == 0) {
-            text.append(QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[i]))));
+            *out++ = char16_t(EscapeBase + static_cast<unsigned char>(bytes[i]));
             ++i;
         } else {
-            appendCodePoint(text, decode(bytes, i, length));
+            putCodePoint(out, decode(bytes, i, length));
             i += length;
         }
     }
+    text.truncate(out - begin);
     return text;
 }
 
-void appendUtf8(QByteArray &bytes, char32_t code)
+void putUtf8(char *&out, char32_t code)
 {
     if (code < 0x80) {
-        bytes.append(char(code));
+        *out++ = char(code);
     } else if (code < 0x800) {
-        bytes.append(char(0xC0 | (code >> 6)));
-        bytes.append(char(0x80 | (code & 0x3F)));
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        bytes.append(char(0xE0 | (code >> 12)));
-        bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
-        bytes.append(char(0x80 | (code & 0x3F)));
+        *out++ = char(0xE0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     } else {
-        bytes.append(char(0xF0 | (code >> 18)));
-        bytes.append(char(0x80 | ((code >> 12) & 0x3F)));
-        bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
-        bytes.append(char(0x80 | (code & 0x3F)));
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     }
 }
 
 QByteArray toBytesUnescaping(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
+    // No UTF-16 unit gives more than three bytes: a surrogate pair gives four for two.
+    QByteArray bytes(text.size() * 3, Qt::Uninitialized);
+    char *const begin = bytes.data();
+    char *out = begin;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
             QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendUtf8(bytes, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            putUtf8(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
             ++i;
         } else if (unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF) {
-            bytes.append(char(unit - EscapeBase));
+            *out++ = char(unit - EscapeBase);
         } else {
             // Any other lone surrogate (only a paste can bring one) keeps its three bytes.
-            appendUtf8(bytes, unit);
+            putUtf8(out, unit);
         }
     }
+    bytes.truncate(out - begin);
     return bytes;
 }
 
@@ -132,22 +140,26 @@ namespace CodePage {
 
 QString toText(QByteArrayView bytes)
 {
-    // Almost every note is valid UTF-8: let Qt's fast decoder handle it, and escape byte by
-    // byte only when it reports an error. The initial byte-order mark is a character to keep.
-    // Stateless, so that a sequence cut short at the end is an error rather than held back
-    // for a next chunk that never comes.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
-        return text;
+    // Almost every note is valid UTF-8, and QString::fromUtf8 is Qt's fastest decoder. It
+    // reports no error, but puts U+FFFD for each one and drops an initial byte-order mark: a
+    // text without either is exactly the bytes decoded. Anything else, invalid bytes or a text
+    // that holds U+FFFD itself, is decoded byte by byte.
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
     return toTextEscaping(bytes);
 }
 
 QByteArray toBytes(QStringView text)
 {
-    if (text.isValidUtf16())
-        return text.toUtf8();
+    // One pass: the encoder counts the lone surrogates it meets, and a text without any is
+    // plain UTF-16. Stateless, so that a high surrogate at the very end counts as one.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
     return toBytesUnescaping(text);
 }
 
