@@ -194,6 +194,10 @@ void FormOrvane::markNoteDays()
 
 void FormOrvane::setPendingEdit(bool pending)
 {
+    // Qt would hand the focus of a button being disabled to the next one, "Quitter"; the user
+    // goes back to the note instead.
+    if (!pending && (m_btValider->hasFocus() || m_btAnnuler->hasFocus()))
+        m_text1->setFocus();
     m_btValider->setEnabled(pending);
     m_btAnnuler->setEnabled(pending);
 }

@@ -80,6 +80,8 @@ private slots:
     void commandsTakeTheCalendarsDay();
     void unwritableFolder_data();
     void unwritableFolder();
+    void focusAfterCancel_data();
+    void focusAfterCancel();
     void quit();
     void tabOrder_data();
     void tabOrder();
@@ -372,6 +374,34 @@ void TestFormOrvane::unwritableFolder()
     QCOMPARE(folder.names(), names);
     QVERIFY(diary.box()->toPlainText().endsWith(QStringLiteral("gardé")));
     QVERIFY(diary.pendingEdit());
+}
+
+void TestFormOrvane::focusAfterCancel_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("keyboard") << true;
+}
+
+// "Annuler" disables itself: the focus goes back to the box, not on to "Quitter".
+void TestFormOrvane::focusAfterCancel()
+{
+    QFETCH(bool, byKeyboard);
+    NoteFolder folder;
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
+    diary.type(QStringLiteral("a"));
+    QPushButton *annuler = diary.button("BtAnnuler");
+    if (byKeyboard) {
+        annuler->setFocus();
+        QTest::keyClick(annuler, Qt::Key_Space);
+    } else {
+        diary.click("BtAnnuler");
+    }
+    QVERIFY(diary.clean());
+    QCOMPARE(QApplication::focusWidget(), diary.box());
+    QVERIFY(diary.window.isVisible());
 }
 
 // "Quitter" closes the window at once, typing or not, and saves nothing.
