@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -123,6 +124,11 @@ void TestScreen::windowFits()
                  qPrintable(button->text()));
         QVERIFY2(metrics.height() <= room.height(), qPrintable(button->text()));
     }
+    // The window's own picture of the icon has a pixel for each of the screen's.
+    const auto *image = window.findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(image);
+    QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+    QCOMPARE(image->pixmap().size(), QSize(32, 32) * scale.toDouble());
     QVERIFY(messenger.warnings.isEmpty());
 }
 
