@@ -29,10 +29,6 @@ namespace {
 // The client area, 5505 by 5010 twips, in pixels at 96 dots per inch.
 constexpr QSize ClientSize(367, 334);
 
-const QStringList Controls = {QStringLiteral("Calendar1"), QStringLiteral("Text1"),
-                              QStringLiteral("BtAnnuler"), QStringLiteral("BtEffacer"),
-                              QStringLiteral("BtValider"), QStringLiteral("BtQuitter")};
-
 // A font set-up that hides both comic faces, as on a system that has neither.
 QString writeFontsWithoutComic(const QTemporaryDir &folder)
 {
@@ -100,15 +96,16 @@ void TestScreen::windowFits()
     // The calendar's top frame line lies one pixel above the client area, as laid out.
     const QRect client(0, -1, window.width(), window.height() + 1);
     QList<QRect> placed;
-    for (const QString &name : Controls) {
-        const auto *control = window.findChild<QWidget *>(name);
-        QVERIFY2(control && control->isVisible(), qPrintable(name));
+    for (const char *name :
+         {"Calendar1", "Text1", "BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"}) {
+        const auto *control = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control && control->isVisible(), name);
         const QRect rect = control->geometry();
-        QVERIFY2(client.contains(rect), qPrintable(name));
+        QVERIFY2(client.contains(rect), name);
         for (const QRect &other : std::as_const(placed))
-            QVERIFY2(!rect.intersects(other), qPrintable(name));
+            QVERIFY2(!rect.intersects(other), name);
         placed.append(rect);
-        QVERIFY2(control->minimumSizeHint().height() <= rect.height(), qPrintable(name));
+        QVERIFY2(control->minimumSizeHint().height() <= rect.height(), name);
     }
     const auto *calendar = window.findChild<QWidget *>(QStringLiteral("Calendar1"));
     QVERIFY(calendar->minimumSizeHint().width() <= calendar->width());
