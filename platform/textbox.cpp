@@ -1,14 +1,22 @@
 #include "textbox.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 
-#include <utility>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
 constexpr char16_t FrameStartMark = 0xFDD0;
 constexpr char16_t FrameEndMark = 0xFDD1;
+
+// Each line break's form rides on the character format of its block separator, so that the
+// document itself carries it through every edit, undo and redo.
+constexpr int BreakProperty = QTextFormat::UserProperty;
 
 } // namespace
 
@@ -18,9 +26,10 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int) { followChange(position); });
-    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { m_newStep = true; });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!m_putting && (removed != 0 || added != 0))
+            emit edited();
+    });
 }
 
 QStringView TextBox::breakText(LineBreak lineBreak)
@@ -45,20 +54,28 @@ QStringView TextBox::breakText(LineBreak lineBreak)
     return {};
 }
 
+TextBox::LineBreak TextBox::breakAfter(const QTextBlock &block) const
+{
+    // A block's char format is the format of the separator in front of it.
+    const QTextCharFormat format = block.next().charFormat();
+    if (!format.hasProperty(BreakProperty))
+        return m_usualBreak;
+    return LineBreak(format.intProperty(BreakProperty));
+}
+
 QString TextBox::text() const
 {
-    // The document separates its blocks with U+2029 and holds no other U+2029: each one is the
-    // next recorded line break.
+    // The document separates its blocks with U+2029 and holds no other U+2029.
     const QString raw = document()->toRawText();
     QString text;
-    text.reserve(raw.size() + qsizetype(m_breaks.size()));
+    text.reserve(raw.size() + document()->blockCount());
     qsizetype start = 0;
-    for (const LineBreak lineBreak : m_breaks) {
+    for (QTextBlock block = document()->begin(); block.next().isValid(); block = block.next()) {
         const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
         if (end < 0)
             break;
         text.append(QStringView(raw).sliced(start, end - start));
-        text.append(breakText(lineBreak));
+        text.append(breakText(breakAfter(block)));
         start = end + 1;
     }
     text.append(QStringView(raw).sliced(start));
@@ -105,71 +122,62 @@ void TextBox::putText(const QString &text)
     }
     blocks.append(QStringView(text).sliced(lineStart));
 
+    std::array<qsizetype, 6> counts{};
+    for (const LineBreak lineBreak : breaks)
+        ++counts[std::size_t(lineBreak)];
+    m_usualBreak = LineBreak(std::max_element(counts.begin(), counts.end()) - counts.begin());
+
     const QScopedValueRollback putting(m_putting, true);
+    // setPlainText gives every character the cursor's format, which may carry a mark from the
+    // last note: start from a plain one.
+    setTextCursor(QTextCursor(document()));
+    setCurrentCharFormat(QTextCharFormat());
     setPlainText(blocks);
-    m_breaks = std::move(breaks);
-    m_raw = document()->toRawText();
-    m_stepBreaks = {m_breaks};
-    m_step = 0;
-    m_newStep = false;
+    if (counts[std::size_t(m_usualBreak)] == qsizetype(breaks.size()))
+        return;
+    // Mark the breaks of the other forms, out of the undo history that setPlainText cleared.
+    document()->setUndoRedoEnabled(false);
+    QTextBlock block = document()->begin().next();
+    for (const LineBreak lineBreak : breaks) {
+        if (lineBreak != m_usualBreak) {
+            QTextCharFormat format = block.charFormat();
+            format.setProperty(BreakProperty, int(lineBreak));
+            QTextCursor(block).setBlockCharFormat(format);
+        }
+        block = block.next();
+    }
+    document()->setUndoRedoEnabled(true);
+}
+
+void TextBox::insertTyped(QTextCursor &cursor, const QString &text)
+{
+    QTextCharFormat format = cursor.charFormat();
+    format.setProperty(BreakProperty, int(LineBreak::CrLf));
+    cursor.insertText(text, format);
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    // Shift+Enter would put a line separator (U+2028) in the text; in a note every typed line
-    // break is the same one.
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent plain(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QPlainTextEdit::keyPressEvent(&plain);
-        event->setAccepted(plain.isAccepted());
+    // Enter and Shift+Enter (which would put a U+2028 in the text) both start a new line, whose
+    // break is CR LF whatever the breaks around it.
+    if (!isReadOnly() && (event->matches(QKeySequence::InsertParagraphSeparator) ||
+                          event->matches(QKeySequence::InsertLineSeparator))) {
+        QTextCursor cursor = textCursor();
+        insertTyped(cursor, QStringLiteral("\n"));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void TextBox::followChange(int position)
+void TextBox::insertFromMimeData(const QMimeData *source)
 {
-    if (m_putting)
+    if (isReadOnly() || !source->hasText())
         return;
-    QString raw = document()->toRawText();
-    const bool newStep = std::exchange(m_newStep, false);
-    if (raw == m_raw)
-        return; // a change of format only
-    // Undo and redo move to another step without adding one: its breaks are known.
-    const int step = document()->availableUndoSteps();
-    const bool known = !newStep && step != m_step && std::size_t(step) < m_stepBreaks.size() &&
-                       qsizetype(m_stepBreaks[step].size()) == raw.count(QChar::ParagraphSeparator);
-    if (known) {
-        m_breaks = m_stepBreaks[step];
-    } else {
-        followSpan(position, raw);
-        m_stepBreaks.resize(std::size_t(step) + 1);
-        m_stepBreaks[step] = m_breaks;
-    }
-    m_step = step;
-    m_raw = std::move(raw);
-    emit edited();
-}
-
-void TextBox::followSpan(int position, QStringView raw)
-{
-    // The sizes that contentsChange reports may take in a neighbouring block separator, so the
-    // changed span is found by comparing the text before and after: nothing before position
-    // changed, and the common tail is untouched. Block separators in the old span are the
-    // breaks taken away; those in the new span were typed or pasted, so CR LF.
-    const QStringView before(m_raw);
-    const QStringView after(raw);
-    const qsizetype shorter = qMin(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < qMin<qsizetype>(position, shorter) && before[head] == after[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    const auto breaksIn = [](QStringView text) { return text.count(QChar::ParagraphSeparator); };
-    const auto first = m_breaks.begin() + breaksIn(before.first(head));
-    const auto taken = breaksIn(before.sliced(head, before.size() - head - tail));
-    const auto brought = breaksIn(after.sliced(head, after.size() - head - tail));
-    m_breaks.insert(m_breaks.erase(first, first + taken), std::size_t(brought), LineBreak::CrLf);
+    QTextCursor cursor = textCursor();
+    insertTyped(cursor, source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }

@@ -2,11 +2,13 @@
 
 #include <QPlainTextEdit>
 
-#include <vector>
+class QTextBlock;
+class QTextCursor;
 
 // The diary's text box. It hands back exactly the text it was given: every line break keeps the
 // form it came in (CR LF, lone LF, lone CR, or a character the document itself takes for a
-// paragraph or frame mark), and a break the user types is CR LF. No other character is changed.
+// paragraph or frame mark), and a break the user types or pastes is CR LF. No other character
+// is changed.
 class TextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -26,21 +28,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    enum class LineBreak : quint8 { CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd };
+    enum class LineBreak { CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd };
 
     static QStringView breakText(LineBreak lineBreak);
-    void followChange(int position);
-    void followSpan(int position, QStringView raw);
+    LineBreak breakAfter(const QTextBlock &block) const;
+    void insertTyped(QTextCursor &cursor, const QString &text);
 
-    // One entry per block boundary of the document, in order.
-    std::vector<LineBreak> m_breaks;
-    // The document's raw text as m_breaks last followed it.
-    QString m_raw;
-    // The breaks as each undo step left them, so that undo and redo bring back their forms.
-    std::vector<std::vector<LineBreak>> m_stepBreaks;
-    int m_step = 0;
-    bool m_newStep = false;
+    // The form of every break that carries no mark of its own: the commonest one of the note
+    // as loaded, so that a note with one kind of break loads without marking any.
+    LineBreak m_usualBreak = LineBreak::CrLf;
     bool m_putting = false;
 };
