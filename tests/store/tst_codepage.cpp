@@ -45,7 +45,7 @@ void TestCodePage::roundTrip_data()
     row("lone LF", "a\nb\n");
     row("lone CR", "a\rb\r");
     row("LF CR and CR CR LF", "a\n\rb\r\r\nc");
-    row("NUL and controls", QByteArray("a\0b\x01\x07\x1b\x1f\x7f", 10));
+    row("NUL and controls", QByteArray("a\0b\x01\x07\x1b\x1f\x7f", 8));
     row("only NUL", QByteArray(5, '\0'));
     row("byte-order mark first", "\xEF\xBB\xBFtexte");
     row("byte-order mark inside", "a\xEF\xBB\xBF"
