@@ -68,6 +68,7 @@ private slots:
     void startUp_data();
     void startUp();
     void unreadableNoteAtStartUp();
+    void unreadableNotePicked();
     void typingArmsBothButtons();
     void save_data();
     void save();
@@ -168,6 +169,25 @@ void TestFormOrvane::unreadableNoteAtStartUp()
     QVERIFY(box->document()->isEmpty());
     QVERIFY(!window.findChild<QPushButton *>("BtValider")->isEnabled());
     QVERIFY(!window.findChild<QPushButton *>("BtAnnuler")->isEnabled());
+}
+
+// A picked day whose note cannot be read: one warning, the typing gone, an empty clean box.
+void TestFormOrvane::unreadableNotePicked()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    NoteFolder folder;
+    QVERIFY(folder.write(Tomorrow, "secret"));
+    QVERIFY(QFile::setPermissions(folder.notePath(Tomorrow), {}));
+    Diary diary(folder);
+    diary.type(QStringLiteral("frappe"));
+    QTest::keyClick(UserActions::dayGrid(diary.calendar()), Qt::Key_Right);
+
+    QCOMPARE(
+        diary.messenger.warnings,
+        QStringList(QStringLiteral("Impossible de lire le fichier ") + folder.notePath(Tomorrow)));
+    QVERIFY(diary.box()->document()->isEmpty());
+    QVERIFY(diary.clean());
 }
 
 void TestFormOrvane::typingArmsBothButtons()
