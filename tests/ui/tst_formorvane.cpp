@@ -501,7 +501,7 @@ void TestFormOrvane::layout()
         const int hidden = qstrcmp(name, "Calendar1") == 0 ? 1 : 0;
         QVERIFY2(client.contains(control->geometry().adjusted(0, hidden, 0, 0)), name);
     }
-    QWidget *previous = nullptr;
+    const QPushButton *previous = nullptr;
     for (const char *name : {"BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"}) {
         const QPushButton *button = diary.button(name);
         const QFontMetrics metrics(button->font());
@@ -512,8 +512,18 @@ void TestFormOrvane::layout()
             QCOMPARE(button->y(), previous->y());
             QVERIFY2(previous->geometry().right() < button->x(), name);
         }
-        previous = const_cast<QPushButton *>(button);
+        previous = button;
     }
+
+    // The window is sizable; its controls neither move nor grow with it.
+    QList<QRect> placed;
+    for (const QWidget *control : diary.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        placed << control->geometry();
+    diary.window.resize(640, 480);
+    QCOMPARE(diary.window.size(), QSize(640, 480));
+    for (const QWidget *control : diary.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(control->geometry(), placed.takeFirst());
+
     const QList<QSize> sizes = diary.window.windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
