@@ -181,3 +181,12 @@ void TextBox::insertFromMimeData(const QMimeData *source)
     setTextCursor(cursor);
     ensureCursorVisible();
 }
+
+QMimeData *TextBox::createMimeDataFromSelection() const
+{
+    // The document's own copy turns no-break spaces into spaces; this one keeps every character
+    // and gives each line break as a new line.
+    auto *data = new QMimeData;
+    data->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    return data;
+}

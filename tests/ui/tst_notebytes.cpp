@@ -76,6 +76,22 @@ Lines splitLines(const QString &text)
     return lines;
 }
 
+// The text with each of its line breaks written CR LF, as a paste brings them.
+QString withCrLfBreaks(const QString &text)
+{
+    const Lines lines = splitLines(text);
+    QString result;
+    for (qsizetype line = 0; line < lines.starts.size(); ++line) {
+        const qsizetype end = line + 1 < lines.starts.size()
+                                  ? lines.starts[line + 1] - lines.breakLengths[line]
+                                  : text.size();
+        result += text.mid(lines.starts[line], end - lines.starts[line]);
+        if (line + 1 < lines.starts.size())
+            result += QStringLiteral("\r\n");
+    }
+    return result;
+}
+
 // A place in the text box, as line and column, that does not split a surrogate pair.
 struct Place
 {
@@ -198,6 +214,25 @@ void TestNoteBytes::edit_data()
                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
                return text;
            });
+    QTest::newRow("copy a span, paste it at the end") << Edit(
+        [](QPlainTextEdit *box, QRandomGenerator &random, QString text) {
+            const Lines lines = splitLines(text);
+            Place from = randomPlace(random, text, lines);
+            Place to = randomPlace(random, text, lines);
+            const auto index = [&](Place p) { return lines.starts[p.line] + p.column; };
+            if (index(to) < index(from))
+                std::swap(from, to);
+            moveCursor(box, from);
+            QTextCursor cursor = box->textCursor();
+            cursor.setPosition(box->document()->findBlockByNumber(to.line).position() + to.column,
+                               QTextCursor::KeepAnchor);
+            box->setTextCursor(cursor);
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            return text + withCrLfBreaks(text.mid(index(from), index(to) - index(from)));
+        });
     QTest::newRow("paste several lines")
         << Edit([](QPlainTextEdit *box, QRandomGenerator &random, QString text) {
                QGuiApplication::clipboard()->setText(QStringLiteral("un\r\ndeux\ntrois\u00a0!\r"));
