@@ -17,8 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
 const QDate Today = QDate::currentDate();
@@ -37,9 +35,7 @@ struct Diary
     }
     bool pendingEdit() const
     {
-        const bool valider = button("BtValider")->isEnabled();
-        const bool annuler = button("BtAnnuler")->isEnabled();
-        return valider && annuler;
+        return button("BtValider")->isEnabled() && button("BtAnnuler")->isEnabled();
     }
     bool clean() const
     {
