@@ -79,6 +79,7 @@ private slots:
     void unwritableFolder();
     void focusAfterCancel_data();
     void focusAfterCancel();
+    void quit_data();
     void quit();
     void tabOrder_data();
     void tabOrder();
@@ -420,15 +421,26 @@ void TestFormOrvane::focusAfterCancel()
     QVERIFY(diary.window.isVisible());
 }
 
-// "Quitter" closes the window at once, typing or not, and saves nothing.
+void TestFormOrvane::quit_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Quitter") << false;
+    QTest::newRow("close box") << true;
+}
+
+// "Quitter" and the close box close the window at once, typing or not, and save nothing.
 void TestFormOrvane::quit()
 {
+    QFETCH(bool, closeBox);
     NoteFolder folder;
     Diary diary(folder);
     diary.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
     diary.type(QStringLiteral("perdu"));
-    diary.click("BtQuitter");
+    if (closeBox)
+        QVERIFY(diary.window.close());
+    else
+        diary.click("BtQuitter");
     QVERIFY(!diary.window.isVisible());
     QVERIFY(folder.names().isEmpty());
     QVERIFY(diary.messenger.warnings.isEmpty());
