@@ -2,10 +2,12 @@
 //   bench_save WORK_DIRECTORY   (on the disk to measure, not a tmpfs)
 
 #include "frenchtext.h"
+#include "notenaming.h"
 #include "notewriter.h"
 #include "samples.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,11 +22,14 @@ struct Size
     const char *row;
     qsizetype bytes;
     int rounds;
+    // Other notes in the folder, as in a diary kept for years.
+    int otherNotes;
 };
 
 constexpr Size Sizes[] = {
-    {"save-1KB", 1 << 10, 30},
-    {"save-10MB", 10 << 20, 10},
+    {"save-1KB", 1 << 10, 30, 0},
+    {"save-10MB", 10 << 20, 10, 0},
+    {"save-1KB-10000", 1 << 10, 30, 10000},
 };
 
 [[noreturn]] void fail(const char *what)
@@ -38,11 +43,16 @@ constexpr Size Sizes[] = {
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QTemporaryDir work(QFile::decodeName(argv[1]) + QStringLiteral("/save-XXXXXX"));
-    const QString notePath = work.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
-    const QByteArray plainPath = QFile::encodeName(work.filePath(QStringLiteral("plain")));
-
     for (const Size &size : Sizes) {
+        const QTemporaryDir work(QFile::decodeName(argv[1]) + QStringLiteral("/save-XXXXXX"));
+        const QDate today = QDate::currentDate();
+        const QString notePath = NotePathFor(today, work.path()).notePath;
+        const QByteArray plainPath = QFile::encodeName(work.filePath(QStringLiteral("plain")));
+        for (int i = 1; i <= size.otherNotes; ++i) {
+            QFile note(NotePathFor(today.addDays(-i), work.path()).notePath);
+            if (!note.open(QIODevice::WriteOnly) || note.write("Une journée.\r\n") < 0)
+                fail("cannot write the other notes");
+        }
         const QByteArray bytes = FrenchText(size.bytes);
         const QString text = QString::fromUtf8(bytes);
         CompareSides(
