@@ -1,9 +1,8 @@
-#include "formorvane.h"
+#include "diary.h"
 #include "messageboxmessenger.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "notenaming.h"
-#include "recordingmessenger.h"
 #include "testchild.h"
 #include "useractions.h"
 
@@ -13,7 +12,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -21,37 +19,6 @@ namespace {
 
 const QDate Today = QDate::currentDate();
 const QDate Tomorrow = Today.addDays(1);
-
-// The window on a note folder, with a recorder in place of the message box.
-struct Diary
-{
-    explicit Diary(const NoteFolder &folder) : window(folder.path(), messenger) {}
-
-    QPlainTextEdit *box() const { return window.findChild<QPlainTextEdit *>("Text1"); }
-    QCalendarWidget *calendar() const { return window.findChild<QCalendarWidget *>("Calendar1"); }
-    QPushButton *button(const char *name) const
-    {
-        return window.findChild<QPushButton *>(QLatin1String(name));
-    }
-    bool pendingEdit() const
-    {
-        return button("BtValider")->isEnabled() && button("BtAnnuler")->isEnabled();
-    }
-    bool clean() const
-    {
-        return !button("BtValider")->isEnabled() && !button("BtAnnuler")->isEnabled();
-    }
-    // Types text at the end of the box.
-    void type(const QString &text) const
-    {
-        QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
-        UserActions::typeText(box(), text);
-    }
-    void click(const char *name) { UserActions::clickButton(&window, name); }
-
-    RecordingMessenger messenger;
-    FormOrvane window;
-};
 
 } // namespace
 
@@ -77,13 +44,8 @@ private slots:
     void commandsTakeTheCalendarsDay();
     void unwritableFolder_data();
     void unwritableFolder();
-    void focusAfterCancel_data();
-    void focusAfterCancel();
     void quit_data();
     void quit();
-    void tabOrder_data();
-    void tabOrder();
-    void layout();
 };
 
 void TestFormOrvane::initTestCase()
@@ -393,34 +355,6 @@ void TestFormOrvane::unwritableFolder()
     QVERIFY(diary.pendingEdit());
 }
 
-void TestFormOrvane::focusAfterCancel_data()
-{
-    QTest::addColumn<bool>("byKeyboard");
-    QTest::newRow("mouse") << false;
-    QTest::newRow("keyboard") << true;
-}
-
-// "Annuler" disables itself: the focus goes back to the box, not on to "Quitter".
-void TestFormOrvane::focusAfterCancel()
-{
-    QFETCH(bool, byKeyboard);
-    NoteFolder folder;
-    Diary diary(folder);
-    diary.window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
-    diary.type(QStringLiteral("a"));
-    QPushButton *annuler = diary.button("BtAnnuler");
-    if (byKeyboard) {
-        annuler->setFocus();
-        QTest::keyClick(annuler, Qt::Key_Space);
-    } else {
-        diary.click("BtAnnuler");
-    }
-    QVERIFY(diary.clean());
-    QCOMPARE(QApplication::focusWidget(), diary.box());
-    QVERIFY(diary.window.isVisible());
-}
-
 void TestFormOrvane::quit_data()
 {
     QTest::addColumn<bool>("closeBox");
@@ -444,97 +378,6 @@ void TestFormOrvane::quit()
     QVERIFY(!diary.window.isVisible());
     QVERIFY(folder.names().isEmpty());
     QVERIFY(diary.messenger.warnings.isEmpty());
-}
-
-void TestFormOrvane::tabOrder_data()
-{
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<QStringList>("order");
-    QTest::newRow("clean") << false << QStringList{"Calendar1", "BtEffacer", "BtQuitter", "Text1"};
-    QTest::newRow("edited") << true << QStringList{"Calendar1", "BtEffacer", "BtAnnuler",
-                                                   "BtValider", "BtQuitter", "Text1"};
-}
-
-// Tab goes round box, calendar and buttons, skipping the disabled ones; in the box it types
-// nothing. No button takes Enter, and no caption has an access key.
-void TestFormOrvane::tabOrder()
-{
-    QFETCH(bool, edited);
-    QFETCH(QStringList, order);
-    NoteFolder folder;
-    Diary diary(folder);
-    diary.window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
-    if (edited)
-        diary.type(QStringLiteral("a"));
-    const QString text = diary.box()->toPlainText();
-
-    QStringList visited;
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        // The calendar's day grid, inside it, takes the focus for it.
-        QWidget *focus = QApplication::focusWidget();
-        while (focus && focus->parentWidget() != &diary.window)
-            focus = focus->parentWidget();
-        visited << (focus ? focus->objectName() : QString());
-    }
-    QCOMPARE(visited, order);
-    QCOMPARE(diary.box()->toPlainText(), text);
-
-    for (auto *button : diary.window.findChildren<QPushButton *>()) {
-        QVERIFY(!button->isDefault());
-        QVERIFY(!button->autoDefault());
-        QVERIFY(!button->text().contains(u'&'));
-    }
-}
-
-// At 96 dpi the client area is 367 by 334 pixels; every control lies in it, the buttons stand in
-// one row without overlapping and each caption fits its button.
-void TestFormOrvane::layout()
-{
-    NoteFolder folder;
-    Diary diary(folder);
-    diary.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
-    QCOMPARE(diary.window.logicalDpiY(), 96);
-    QCOMPARE(diary.window.size(), QSize(367, 334));
-    QCOMPARE(diary.window.windowTitle(), QStringLiteral("Orvane"));
-
-    const QRect client = diary.window.rect();
-    for (const char *name :
-         {"Calendar1", "Text1", "Image1", "BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"}) {
-        const auto *control = diary.window.findChild<QWidget *>(QLatin1String(name));
-        QVERIFY2(control, name);
-        // The calendar stands one pixel above the client area, its top edge hidden.
-        const int hidden = qstrcmp(name, "Calendar1") == 0 ? 1 : 0;
-        QVERIFY2(client.contains(control->geometry().adjusted(0, hidden, 0, 0)), name);
-    }
-    const QPushButton *previous = nullptr;
-    for (const char *name : {"BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"}) {
-        const QPushButton *button = diary.button(name);
-        const QFontMetrics metrics(button->font());
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 * margin <= button->width(), name);
-        QVERIFY2(metrics.height() <= button->height(), name);
-        if (previous) {
-            QCOMPARE(button->y(), previous->y());
-            QVERIFY2(previous->geometry().right() < button->x(), name);
-        }
-        previous = button;
-    }
-
-    // The window is sizable; its controls neither move nor grow with it.
-    QList<QRect> placed;
-    for (const QWidget *control : diary.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        placed << control->geometry();
-    diary.window.resize(640, 480);
-    QCOMPARE(diary.window.size(), QSize(640, 480));
-    for (const QWidget *control : diary.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        QCOMPARE(control->geometry(), placed.takeFirst());
-
-    const QList<QSize> sizes = diary.window.windowIcon().availableSizes();
-    QVERIFY(sizes.contains(QSize(16, 16)));
-    QVERIFY(sizes.contains(QSize(32, 32)));
 }
 
 QTEST_MAIN(TestFormOrvane)

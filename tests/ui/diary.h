@@ -1,0 +1,32 @@
+#pragma once
+
+#include "formorvane.h"
+#include "recordingmessenger.h"
+
+class NoteFolder;
+class QCalendarWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// The diary's window on a note folder, with a recorder in place of the message box, and what
+// a test reads of it and does to it.
+class Diary
+{
+public:
+    explicit Diary(const NoteFolder &folder);
+
+    QPlainTextEdit *box() const;
+    QCalendarWidget *calendar() const;
+    QPushButton *button(const char *name) const;
+    // Both "Valider" and "Annuler" enabled: the box holds an edit.
+    bool pendingEdit() const;
+    // Both disabled: the box shows the day as loaded.
+    bool clean() const;
+
+    // Types text at the end of the box.
+    void type(const QString &text) const;
+    void click(const char *name);
+
+    RecordingMessenger messenger;
+    FormOrvane window;
+};
