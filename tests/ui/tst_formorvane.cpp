@@ -3,6 +3,7 @@
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "notenaming.h"
+#include "permissionsguard.h"
 #include "testchild.h"
 #include "useractions.h"
 
@@ -338,12 +339,11 @@ void TestFormOrvane::unwritableFolder()
     if (note)
         QVERIFY(folder.write(Today, *note));
     const QStringList names = folder.names();
+    const PermissionsGuard unlockLater(folder.path());
     QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     Diary diary(folder);
     diary.type(QStringLiteral("gardé"));
     diary.click(button.constData());
-    QVERIFY(QFile::setPermissions(folder.path(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     QCOMPARE(diary.messenger.warnings.size(), 1);
     const QString warning = diary.messenger.warnings.first();
