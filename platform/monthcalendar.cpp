@@ -9,6 +9,7 @@ namespace {
 
 constexpr int WeeksShown = 6;
 constexpr int DaysPerWeek = 7;
+constexpr int DaysShown = WeeksShown * DaysPerWeek;
 
 } // namespace
 
@@ -47,8 +48,8 @@ QList<QDate> MonthCalendar::shownDays() const
     const int before =
         (first.dayOfWeek(calendar()) - firstDayOfWeek() + DaysPerWeek - 1) % DaysPerWeek + 1;
     QList<QDate> days;
-    days.reserve(WeeksShown * DaysPerWeek);
-    for (int i = 0; i < WeeksShown * DaysPerWeek; ++i)
+    days.reserve(DaysShown);
+    for (int i = 0; i < DaysShown; ++i)
         days.append(first.addDays(i - before));
     return days;
 }
