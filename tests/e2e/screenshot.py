@@ -9,7 +9,8 @@ import subprocess
 import sys
 import time
 
-from xsession import Diary, XSession, french_environment, note_name, temporary_folder, wait_for
+from xsession import (Diary, XSession, die_with_parent, french_environment, note_name,
+                      temporary_folder, wait_for)
 
 NOTE = ("Réveillon chez Louise à 20 h.\r\n"
         "Apporter la bûche et les marrons glacés.\r\n"
@@ -22,7 +23,8 @@ def main(built, picture):
         with open(os.path.join(folder, note_name(datetime.date.today())), "wb") as f:
             f.write(NOTE.encode())
         env = dict(x.env(french_environment(locale)), HOME=folder)
-        process = subprocess.Popen([diary.program], env=env, cwd="/")
+        process = subprocess.Popen([diary.program], env=env, cwd="/",
+                                   preexec_fn=die_with_parent)
         try:
             window = wait_for("the diary's window", lambda: x.visible_windows("Orvane"))[0]
             # The window is mapped before its first paint has reached the screen.

@@ -9,7 +9,8 @@ import subprocess
 import sys
 import unittest
 
-from xsession import Diary, XSession, french_environment, note_name, temporary_folder, wait_for
+from xsession import (Diary, XSession, die_with_parent, french_environment, note_name,
+                      temporary_folder, wait_for)
 
 BUILT = None
 
@@ -54,7 +55,8 @@ class DiaryUnderX(unittest.TestCase):
             command = ["setpriv", f"--reuid={as_user}", f"--regid={as_user}", "--clear-groups",
                        *command]
         env = dict(self.env, HOME=self.diary.folder)
-        self.process = subprocess.Popen(command, env=env, cwd="/")
+        self.process = subprocess.Popen(command, env=env, cwd="/",
+                                        preexec_fn=die_with_parent)
         return self.process
 
     def windows(self, kind):

@@ -1,7 +1,9 @@
 """A private X server with a window manager, and the French locale, for driving the real diary."""
 
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -14,6 +16,13 @@ FRENCH_MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet
 def note_name(day):
     """The file name the diary gives a day's note: its long date in French."""
     return f"{FRENCH_DAYS[day.weekday()]} {day.day} {FRENCH_MONTHS[day.month - 1]} {day.year}.jnl"
+
+
+def die_with_parent():
+    """Run in a child before it starts: the kernel kills the child if this process dies, even
+    killed without a chance to clean up (a test timeout)."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGKILL)
 
 
 def wait_for(what, condition, limit=20.0):
@@ -77,7 +86,8 @@ class XSession:
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
         self.processes.append(server)
         os.close(write_end)
         with os.fdopen(read_end) as announced:
@@ -88,7 +98,7 @@ class XSession:
         if self.window_manager:
             self.processes.append(subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL))
+                stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
             wait_for("the window manager",
                      lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
                                                      check=False))
