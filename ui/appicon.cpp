@@ -74,12 +74,12 @@ private:
             --side;
         if (m_rendered.contains(*side))
             return;
-        QPixmap pixmap(*side, *side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
+        QPixmap rendered(*side, *side);
+        rendered.fill(Qt::transparent);
+        QPainter painter(&rendered);
         QSvgRenderer(QStringLiteral(":/icons/orvane.svg")).render(&painter);
         painter.end();
-        m_icon.addPixmap(pixmap);
+        m_icon.addPixmap(rendered);
         m_rendered.append(*side);
     }
 
