@@ -73,10 +73,10 @@ class DiaryUnderX(unittest.TestCase):
         left, top, width, height = (round(t / 15) for t in TWIPS[control])
         self.x.click(x + left + width // 2, y + top + height // 2)
 
-    def type_in_box(self, text, at_end=True):
+    def type_in_box(self, text):
+        """Types text at the end of the box."""
         self.press("Text1")
-        if at_end:
-            self.x.xdotool("key", "ctrl+End")
+        self.x.xdotool("key", "ctrl+End")
         self.x.xdotool("type", "--delay", "15", text)
 
     def pick_day(self, key):
@@ -85,7 +85,10 @@ class DiaryUnderX(unittest.TestCase):
         self.x.xdotool("key", "Tab", key)
 
     def expect_notes(self, notes, what):
-        wait_for(what, lambda: self.diary.notes() == notes)
+        try:
+            wait_for(what, lambda: self.diary.notes() == notes)
+        except AssertionError:
+            self.assertEqual(self.diary.notes(), notes, what)
 
     def expect_exit(self):
         wait_for("the diary to end", lambda: self.process.poll() is not None)
