@@ -24,6 +24,7 @@ private slots:
     void unreadable();
     void tooLarge_data();
     void tooLarge();
+    void shortRead();
 };
 
 namespace {
@@ -140,6 +141,28 @@ void TestReadFile::tooLarge()
         after.ru_maxrss - before.ru_maxrss < 256 * 1024,
         qPrintable(
             QStringLiteral("peak memory grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
+}
+
+// A file that delivers fewer bytes than its size said (it shrank while being read) reads as
+// text of the announced size whose missing tail is spaces. Kernel attribute files announce a
+// whole page and deliver a line: a real file system does it without any hook in the reader.
+void TestReadFile::shortRead()
+{
+    const QString path = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= 0)
+        QSKIP("this system has no kernel attribute file that announces more than it holds");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray delivered = file.readAll();
+    QVERIFY(delivered.size() < info.size());
+
+    RecordingMessenger messenger;
+    const QString text = ReadFileText(path, messenger);
+    QCOMPARE(messenger.warnings, QStringList());
+    QCOMPARE(text.size(), info.size());
+    QCOMPARE(text.first(delivered.size()).toUtf8(), delivered);
+    QCOMPARE(text.sliced(delivered.size()), QString(info.size() - delivered.size(), u' '));
 }
 
 QTEST_GUILESS_MAIN(TestReadFile)
