@@ -1,6 +1,7 @@
 #include "appicon.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
+#include "programfolder.h"
 #include "qttranslations.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
-    FormOrvane window(QCoreApplication::applicationDirPath(), messenger);
+    FormOrvane window(ProgramFolder, messenger);
     window.show();
     return QApplication::exec();
 }

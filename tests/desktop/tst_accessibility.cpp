@@ -26,7 +26,7 @@ private:
 
 void TestAccessibility::init()
 {
-    m_window = new FormOrvane(m_noteFolder.path(), m_messenger);
+    m_window = new FormOrvane(FixedFolder(m_noteFolder.path()), m_messenger);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

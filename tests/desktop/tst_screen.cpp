@@ -81,7 +81,7 @@ void TestScreen::windowFits()
 
     QTemporaryDir noteFolder;
     RecordingMessenger messenger;
-    FormOrvane window(noteFolder.path(), messenger);
+    FormOrvane window(FixedFolder(noteFolder.path()), messenger);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

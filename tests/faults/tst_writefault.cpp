@@ -81,7 +81,7 @@ void TestWriteFault::failedWriteKeepsEverything()
     }
 
     RecordingMessenger messenger;
-    FormOrvane window(folder.path(), messenger);
+    FormOrvane window(FixedFolder(folder.path()), messenger);
     auto *text1 = window.findChild<TextBox *>(QStringLiteral("Text1"));
     auto *btValider = window.findChild<QPushButton *>(QStringLiteral("BtValider"));
     QVERIFY(text1 && btValider);

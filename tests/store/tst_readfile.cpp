@@ -66,7 +66,7 @@ void TestReadFile::content()
     QVERIFY(writeFile(path, bytes));
 
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), text);
+    QCOMPARE(ReadFileText(path, messenger), std::optional<QString>(text));
     QCOMPARE(messenger.warnings, QStringList());
 }
 
@@ -106,7 +106,7 @@ void TestReadFile::unreadable()
     QVERIFY(make(path));
 
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), QString());
+    QCOMPARE(ReadFileText(path, messenger), std::nullopt);
     QCOMPARE(messenger.warnings, QStringList{Warning + path});
 }
 
@@ -132,7 +132,7 @@ void TestReadFile::tooLarge()
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), QString());
+    QCOMPARE(ReadFileText(path, messenger), std::nullopt);
     QCOMPARE(messenger.warnings, QStringList{Warning + path});
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
@@ -158,7 +158,7 @@ void TestReadFile::shortRead()
     QVERIFY(delivered.size() < info.size());
 
     RecordingMessenger messenger;
-    const QString text = ReadFileText(path, messenger);
+    const QString text = ReadFileText(path, messenger).value_or(QStringLiteral("<unreadable>"));
     QCOMPARE(messenger.warnings, QStringList());
     QCOMPARE(text.size(), info.size());
     QCOMPARE(text.first(delivered.size()).toUtf8(), delivered);
