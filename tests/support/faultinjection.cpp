@@ -152,6 +152,12 @@ void truncateReads(qint64 bytes)
     state().readSoFar = 0;
 }
 
+qsizetype pendingFaults()
+{
+    const std::lock_guard lock(state().mutex);
+    return state().faults.size();
+}
+
 QList<Call> calls()
 {
     const std::lock_guard lock(state().mutex);

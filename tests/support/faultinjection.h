@@ -33,6 +33,8 @@ void watch(const QByteArray &folder);
 void fail(Call call, int error, int skip = 0);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.
 void truncateReads(qint64 bytes);
+// How many faults asked for have not happened yet.
+qsizetype pendingFaults();
 // The calls made in the watched folder since watch(), in order.
 QList<Call> calls();
 // Stops watching: every call goes straight through.
