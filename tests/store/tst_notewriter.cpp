@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,12 @@ private slots:
     void newNoteIsPrivate();
     void existingNoteKeepsMode_data();
     void existingNoteKeepsMode();
+    void readOnlyNoteIsKept_data();
+    void readOnlyNoteIsKept();
+    void ownerAndGroupKept();
+    void userFilesBesideTheNote();
+    void fatFileSystem_data();
+    void fatFileSystem();
     void throughSymbolicLink();
     void otherEntryWithTheName_data();
     void otherEntryWithTheName();
@@ -139,6 +146,49 @@ SaveResult saveUnderFileSizeLimit(const QString &path, const QString &text, rlim
     return {message.startsWith('1'), QString::fromUtf8(message.mid(1))};
 }
 
+// A small FAT image mounted through FUSE for the life of the object.
+class FatMount
+{
+public:
+    FatMount(const QString &image, const QString &mountPoint) : m_mountPoint(mountPoint)
+    {
+        if (::geteuid() != 0) {
+            m_why = QStringLiteral("only root may mount it");
+            return;
+        }
+        QProcess make;
+        make.start(QStringLiteral("mkfs.vfat"),
+                   {QStringLiteral("-C"), image, QStringLiteral("4096")});
+        if (!make.waitForFinished() || make.exitCode() != 0) {
+            m_why = QStringLiteral("mkfs.vfat: ") + make.errorString();
+            return;
+        }
+        QProcess mount;
+        mount.start(QStringLiteral("fusefat"),
+                    {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint});
+        m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
+                    mount.exitCode() == 0;
+        if (!m_mounted)
+            m_why = QStringLiteral("fusefat: ") + mount.errorString() +
+                    QString::fromLocal8Bit(mount.readAllStandardError());
+    }
+    ~FatMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mountPoint});
+    }
+    FatMount(const FatMount &) = delete;
+    FatMount &operator=(const FatMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+
+private:
+    QString m_mountPoint;
+    QString m_why;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 void TestNoteWriter::init()
@@ -224,10 +274,8 @@ void TestNoteWriter::newNoteIsPrivate()
 void TestNoteWriter::existingNoteKeepsMode_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("0644") << 0644;
-    QTest::newRow("0640") << 0640;
-    QTest::newRow("0600") << 0600;
-    QTest::newRow("0666") << 0666;
+    for (const int mode : {0600, 0640, 0644, 0664, 0666, 0660, 02664})
+        QTest::addRow("%04o", mode) << mode;
 }
 
 void TestNoteWriter::existingNoteKeepsMode()
@@ -241,6 +289,126 @@ void TestNoteWriter::existingNoteKeepsMode()
     QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(modeOf(notePath()) & 07777, mode_t(mode));
     QCOMPARE(readFile(notePath()), QByteArray("new"));
+}
+
+// A note without its owner's write bit is never replaced, not even by root, who may write
+// anything: its mode and bytes stay.
+void TestNoteWriter::readOnlyNoteIsKept_data()
+{
+    QTest::addColumn<int>("mode");
+    for (const int mode : {0400, 0444, 0466, 0000})
+        QTest::addRow("%04o", mode) << mode;
+}
+
+void TestNoteWriter::readOnlyNoteIsKept()
+{
+    QFETCH(int, mode);
+    QVERIFY(writeFile(notePath(), "old\r\n"));
+    QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
+    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
+    QVERIFY(!result.saved);
+    QCOMPARE(result.reason,
+             QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
+    QCOMPARE(snapshot(m_folder->path()), before);
+}
+
+// A note shared in a group's folder stays the group's, and root keeps its owner too.
+void TestNoteWriter::ownerAndGroupKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file another owner");
+    QVERIFY(writeFile(notePath(), "old\r\n"));
+    const QByteArray path = QFile::encodeName(notePath());
+    QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(path.constData(), 0664), 0);
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(status.st_mode & 07777, mode_t(0664));
+    QCOMPARE(readFile(notePath()), QByteArray("new"));
+}
+
+// Saving and erasing touch the note alone: the user's copies, backups and look-alike names
+// beside it, and even an earlier save's own leftover, stay byte for byte.
+void TestNoteWriter::userFilesBesideTheNote()
+{
+    const QDir folder(m_folder->path());
+    const QStringList userFiles = {
+        NoteName + QStringLiteral(".backup"),
+        NoteName + QStringLiteral(".copie1"),
+        NoteName + QStringLiteral(".ancien"),
+        NoteName + QStringLiteral(".ABC123"),
+        NoteName + u'~',
+        u'.' + NoteName + QStringLiteral(".swp"),
+        QStringLiteral("vendredi 25 décembre 2026.jnl.backup"),
+        QStringLiteral(".orvane-save-abc123"),
+    };
+    for (const QString &name : userFiles)
+        QVERIFY(writeFile(folder.filePath(name), name.toUtf8() + "\r\n"));
+    QVERIFY(QFile::link(folder.filePath(userFiles.first()),
+                        folder.filePath(QStringLiteral("lien vers la copie"))));
+    const QMap<QString, QByteArray> files = snapshot(m_folder->path());
+
+    for (const QString &text : {QStringLiteral("première"), QStringLiteral("seconde")}) {
+        const SaveResult result = SaveNote(notePath(), text);
+        QVERIFY2(result.saved, qPrintable(result.reason));
+        QMap<QString, QByteArray> now = snapshot(m_folder->path());
+        QVERIFY(now.remove(NoteName) == 1);
+        QCOMPARE(now, files);
+    }
+    QCOMPARE(EraseNote(notePath()).status, EraseResult::Status::Erased);
+    QCOMPARE(snapshot(m_folder->path()), files);
+}
+
+// On a real FAT file system (mounted through FUSE, which root may do): there are no Unix modes
+// and no unnamed files, yet new notes are made, replaced and erased, and nothing is left behind.
+void TestNoteWriter::fatFileSystem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("plain name") << QStringLiteral("lundi 30 novembre 2026.jnl") << true;
+    // fusefat refuses accented names itself: the user is told, nothing is made.
+    QTest::newRow("accented name") << NoteName << false;
+}
+
+void TestNoteWriter::fatFileSystem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saves);
+    const QString image = m_folder->filePath(QStringLiteral("cle.img"));
+    const QString mount = m_folder->filePath(QStringLiteral("cle"));
+    QVERIFY(QDir().mkdir(mount));
+    FatMount fat(image, mount);
+    if (!fat.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no FAT file system can be mounted here: ") + fat.why()));
+    const QString path = mount + u'/' + name;
+
+    const SaveResult created = SaveNote(path, QStringLiteral("sur la clé"));
+    QCOMPARE(created.saved, saves);
+    if (!saves) {
+        QVERIFY(!created.reason.isEmpty());
+        QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        return;
+    }
+    QVERIFY2(created.saved, qPrintable(created.reason));
+    QCOMPARE(readFile(path), QByteArray("sur la cl\xc3\xa9\r\n"));
+    const SaveResult replaced = SaveNote(path, QStringLiteral("remplacée"));
+    QVERIFY2(replaced.saved, qPrintable(replaced.reason));
+    QCOMPARE(readFile(path), QByteArray("remplac\xc3\xa9\x65"));
+    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
+    QCOMPARE(EraseNote(path).status, EraseResult::Status::Erased);
+    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 // A note kept elsewhere through a link is written where it lies; the link stays a link.
