@@ -82,7 +82,9 @@ SaveResult save(const QByteArray &path, const QString &text)
     if (existing && (note.st_mode & S_IWUSR) == 0)
         return refused(
             QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
-    if (existing && ::faccessat(folder, entry.name.constData(), W_OK, AT_EACCESS) != 0)
+    // A note that another program erased since the look is simply made again.
+    if (existing && ::faccessat(folder, entry.name.constData(), W_OK, AT_EACCESS) != 0 &&
+        errno != ENOENT)
         return refused(QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
                                       "laissée telle quelle."));
 

@@ -49,15 +49,31 @@ class DiaryUnderX(unittest.TestCase):
             self.process.kill()
             self.process.wait()
 
-    def start(self, as_user=None):
-        command = [self.diary.program]
+    def start(self, as_user=None, program=None, folder_fd=None):
+        """Starts the diary; with folder_fd, as ./orvane from that folder, which may lie deeper
+        than any path can name."""
+        command = [program or self.diary.program]
         if as_user is not None:
             command = ["setpriv", f"--reuid={as_user}", f"--regid={as_user}", "--clear-groups",
                        *command]
         env = dict(self.env, HOME=self.diary.folder)
-        self.process = subprocess.Popen(command, env=env, cwd="/",
-                                        preexec_fn=die_with_parent)
+
+        def prepare():
+            die_with_parent()
+            if folder_fd is not None:
+                os.fchdir(folder_fd)
+
+        self.process = subprocess.Popen(command, env=env, cwd=None if folder_fd else "/",
+                                        pass_fds=() if folder_fd is None else (folder_fd,),
+                                        preexec_fn=prepare)
         return self.process
+
+    def dismiss_warning(self):
+        """Waits for the diary's warning and closes it with Enter."""
+        warning = wait_for("a warning", lambda: self.windows("DIALOG"))[0]
+        self.x.xdotool("windowactivate", "--sync", warning)
+        self.x.xdotool("key", "Return")
+        wait_for("the warning to close", lambda: not self.windows("DIALOG"))
 
     def windows(self, kind):
         return [w for w in self.x.visible_windows("Orvane")
@@ -176,6 +192,76 @@ class DiaryUnderX(unittest.TestCase):
         self.expect_exit()
         os.chmod(note, 0o600)
         self.assertEqual(self.diary.notes(), {os.path.basename(note): b"secret\r\n"})
+
+    def test_folder_named_in_another_code_page(self):
+        # A Latin-1 folder name, as a user of a one-byte locale has: its notes are found there.
+        base = temporary_folder()
+        self.addCleanup(base.cleanup)
+        folder = os.path.join(base.name, os.fsdecode(b"caf\xe9"))
+        os.mkdir(folder)
+        diary = Diary(BUILT, folder)
+        note = note_name(datetime.date.today())
+        with open(os.path.join(folder, note), "wb") as f:
+            f.write("déjà là\r\n".encode())
+
+        self.start(program=diary.program)
+        self.main_window()
+        self.type_in_box("!")
+        self.press("BtValider")
+        wait_for("the note saved in its folder",
+                 lambda: diary.notes() == {note: "déjà là\r\n!".encode()})
+        self.press("BtQuitter")
+        self.expect_exit()
+        self.assertFalse(os.path.exists(os.path.join("/", note)))
+        self.assertEqual(self.diary.notes(), {})
+
+    def test_folder_renamed_while_running(self):
+        folder = os.path.join(self.diary.folder, "journal")
+        os.mkdir(folder)
+        diary = Diary(BUILT, folder)
+        self.start(program=diary.program)
+        self.main_window()
+        renamed = os.path.join(self.diary.folder, "journal renommé")
+        os.rename(folder, renamed)
+
+        self.type_in_box("suivi")
+        self.press("BtValider")
+        note = note_name(datetime.date.today())
+        wait_for("the note saved in the renamed folder",
+                 lambda: os.path.exists(os.path.join(renamed, note)))
+        self.press("BtQuitter")
+        self.expect_exit()
+        self.assertFalse(os.path.exists(folder))
+        with open(os.path.join(renamed, note), "rb") as f:
+            self.assertEqual(f.read(), b"suivi\r\n")
+
+    def test_folder_deeper_than_any_path(self):
+        # No path names the folder: the diary says so at each action and writes nowhere.
+        deep = os.open(self.diary.folder, os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", self.diary.folder + "/d"]))
+        depth = 0
+        while depth * 201 < 4200:
+            os.mkdir("d" * 200, dir_fd=deep)
+            inner = os.open("d" * 200, os.O_RDONLY | os.O_DIRECTORY, dir_fd=deep)
+            os.close(deep)
+            deep, depth = inner, depth + 1
+        self.addCleanup(os.close, deep)
+        with open(self.diary.program, "rb") as built:
+            program = os.open("orvane", os.O_WRONLY | os.O_CREAT, 0o755, dir_fd=deep)
+            os.write(program, built.read())
+            os.close(program)
+        note = note_name(datetime.date.today())
+
+        self.start(program="./orvane", folder_fd=deep)
+        self.dismiss_warning()
+        self.main_window()
+        self.type_in_box("nulle part")
+        self.press("BtValider")
+        self.dismiss_warning()
+        self.press("BtQuitter")
+        self.expect_exit()
+        self.assertEqual(os.listdir(deep), ["orvane"])
+        self.assertFalse(os.path.exists(os.path.join("/", note)))
 
 
 if __name__ == "__main__":
