@@ -9,20 +9,10 @@ import subprocess
 import sys
 import unittest
 
-from xsession import (Diary, XSession, die_with_parent, french_environment, note_name,
-                      temporary_folder, wait_for)
+from xsession import (APP_ID, CLIENT_SIZE, Diary, XSession, die_with_parent,
+                      french_environment, note_name, temporary_folder, wait_for)
 
 BUILT = None
-
-# Where the window's controls lie, in twips (15 to a pixel): left, top, width, height.
-TWIPS = {
-    "Text1": (60, 2580, 5385, 1785),
-    "BtAnnuler": (255, 4575, 1080, 345),
-    "BtEffacer": (1550, 4575, 1080, 345),
-    "BtValider": (2845, 4575, 1080, 345),
-    "BtQuitter": (4140, 4575, 1080, 345),
-}
-CLIENT_SIZE = (round(5505 / 15), round(5010 / 15))
 
 
 class DiaryUnderX(unittest.TestCase):
@@ -80,20 +70,14 @@ class DiaryUnderX(unittest.TestCase):
                 if self.x.window_type(w) == kind]
 
     def main_window(self):
-        self.window = wait_for("the diary's window", lambda: self.windows("NORMAL"))[0]
+        self.window = self.x.diary_window()
         return self.window
 
     def press(self, control):
-        """Clicks the middle of control, found where the layout puts it in the window."""
-        x, y, _, _ = self.x.geometry(self.window)
-        left, top, width, height = (round(t / 15) for t in TWIPS[control])
-        self.x.click(x + left + width // 2, y + top + height // 2)
+        self.x.press(self.window, control)
 
     def type_in_box(self, text):
-        """Types text at the end of the box."""
-        self.press("Text1")
-        self.x.xdotool("key", "ctrl+End")
-        self.x.xdotool("type", "--delay", "15", text)
+        self.x.type_in_box(self.window, text)
 
     def pick_day(self, key):
         """From the box, Tab reaches the calendar, where an arrow key picks another day."""
@@ -115,6 +99,8 @@ class DiaryUnderX(unittest.TestCase):
         window = self.main_window()
         self.assertEqual(self.x.window_name(window), "Orvane")
         self.assertEqual(self.x.geometry(window)[2:], CLIENT_SIZE)
+        # Its class is the menu entry's StartupWMClass, by which the desktop finds the entry.
+        self.assertEqual(self.x.wm_class(window), ["orvane", APP_ID])
         self.press("BtQuitter")
         self.expect_exit()
 
