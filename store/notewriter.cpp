@@ -56,7 +56,7 @@ QByteArray resolveLink(const QByteArray &path)
     if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
     char *resolved = ::realpath(path.constData(), nullptr);
-    const QByteArray target = resolved ? QByteArray(resolved) : QByteArray();
+    QByteArray target = resolved != nullptr ? QByteArray(resolved) : QByteArray();
     std::free(resolved);
     return target;
 }
@@ -64,7 +64,7 @@ QByteArray resolveLink(const QByteArray &path)
 SaveResult save(const QByteArray &path, const QString &text)
 {
     const FolderEntry entry = OpenFolderEntry(path);
-    if (entry.error)
+    if (entry.error != 0)
         return unchanged(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
                          entry.error);
     const int folder = entry.folder.get();
@@ -111,11 +111,11 @@ SaveResult save(const QByteArray &path, const QString &text)
     bool placed = false;
     const int error = existing ? temporary.placeOver(entry.name, &placed)
                                : temporary.placeAsNew(entry.name, &placed);
-    if (error && placed)
+    if (error != 0 && placed)
         return notConfirmed(error);
     if (error == EEXIST && !existing)
         return madeElsewhere();
-    if (error)
+    if (error != 0)
         return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"), error);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0)
@@ -147,7 +147,7 @@ EraseResult EraseNote(const QString &notePath)
         return EraseResult{EraseResult::Status::Failed,
                            what + QStringLiteral(" : ") + SystemErrorText(error) + u'.'};
     };
-    if (entry.error)
+    if (entry.error != 0)
         return failed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"), entry.error);
     if (::unlinkat(entry.folder.get(), entry.name.constData(), 0) != 0) {
         // Another program erased it first: there is no note any more, as the user asked.
