@@ -22,11 +22,11 @@ SaveResult refused(const QString &reason)
     return {false, reason};
 }
 
-// A step before the note took its new content failed: the note is as it was.
+// A step before the note took its new content failed: the note, or its absence, is as it was.
 SaveResult unchanged(const QString &step, int error)
 {
     return {false, step + QStringLiteral(" : ") + SystemErrorText(error) +
-                       QStringLiteral(". La note est restée telle qu'elle était.")};
+                       QStringLiteral(". Rien n'a été modifié.")};
 }
 
 // The note holds its new content, but the system did not confirm that it is on the disk.
