@@ -1,4 +1,5 @@
 #include "notewriter.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,6 @@
 #include <QThread>
 
 #include <csignal>
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
 
 // A save killed at any moment leaves the former note or the new one, whole, never a mix. The
 // only other file it may leave is its own temporary file, under a hidden name that only the
@@ -62,7 +53,7 @@ void TestKillSave::killedSaveLeavesAWholeNote()
         QVERIFY(saver.waitForFinished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
 
-        const QByteArray bytes = fileBytes(note);
+        const QByteArray bytes = TestFiles::read(note).value_or("<unreadable>");
         QVERIFY2(bytes == shortText || bytes == longText,
                  qPrintable(QStringLiteral("kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
         ++killedWith[bytes == longText ? 1 : 0];

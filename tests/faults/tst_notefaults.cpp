@@ -2,6 +2,7 @@
 #include "faultinjection.h"
 #include "notefolder.h"
 #include "testchild.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -22,14 +23,6 @@ namespace {
 const QDate Today = QDate::currentDate();
 const QByteArray OldNote = "la note d'hier\r\n";
 constexpr mode_t OldMode = 0640;
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
 
 // Watches the folder's calls for the life of the object; every fault goes with it.
 class Injection
@@ -166,7 +159,7 @@ void TestNoteFaults::saveFault()
     QCOMPARE(folder.read(Today), saved      ? std::optional(newNote)
                                  : existing ? std::optional(OldNote)
                                             : std::nullopt);
-    QCOMPARE(modeOf(note), mode_t(mode));
+    QCOMPARE(TestFiles::mode(note) & 07777, mode_t(mode));
     QCOMPARE(folder.names(),
              saved && !existing ? QStringList{QFileInfo(note).fileName()} : namesBefore);
     QCOMPARE(diary.box()->toPlainText(), typed);

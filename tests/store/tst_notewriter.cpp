@@ -2,9 +2,9 @@
 #include "notewriter.h"
 #include "permissionsguard.h"
 #include "testchild.h"
+#include "testfiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -61,46 +61,6 @@ namespace {
 using MakeEntry = std::function<bool(const QDir &folder, const QString &notePath)>;
 
 const QString NoteName = QStringLiteral("jeudi 24 décembre 2026.jnl");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status
-    {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
-}
-
-// Everything below folder, links not followed: each entry's type and mode with a file's bytes or
-// a link's target. Two equal snapshots mean nothing was changed, added or left behind.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const mode_t mode = modeOf(path);
-        QByteArray entry = QByteArray::number(mode, 8) + ' ';
-        if (S_ISLNK(mode))
-            entry += QFile::encodeName(QFile::symLinkTarget(path));
-        else if (S_ISREG(mode))
-            entry += readFile(path);
-        entries.insert(QDir(folder).relativeFilePath(path), entry);
-    }
-    return entries;
-}
 
 // Sets the process's file-creation mask for the life of the object.
 class UmaskScope
@@ -241,12 +201,12 @@ void TestNoteWriter::routes()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     if (existing)
-        QVERIFY(writeFile(notePath(), old));
+        QVERIFY(TestFiles::write(notePath(), old));
 
     const SaveResult result = SaveNote(notePath(), text);
     QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(result.reason, QString());
-    QCOMPARE(readFile(notePath()), bytes);
+    QCOMPARE(TestFiles::read(notePath()), bytes);
     QCOMPARE(QDir(m_folder->path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{NoteName});
@@ -267,8 +227,8 @@ void TestNoteWriter::newNoteIsPrivate()
     const UmaskScope mask(mode_t(umask & 0777));
     const SaveResult result = SaveNote(notePath(), QStringLiteral("secret"));
     QVERIFY2(result.saved, qPrintable(result.reason));
-    QCOMPARE(modeOf(notePath()) & 07777, mode_t(0600));
-    QCOMPARE(readFile(notePath()), QByteArray("secret\r\n"));
+    QCOMPARE(TestFiles::mode(notePath()) & 07777, mode_t(0600));
+    QCOMPARE(TestFiles::read(notePath()), QByteArray("secret\r\n"));
 }
 
 void TestNoteWriter::existingNoteKeepsMode_data()
@@ -281,14 +241,14 @@ void TestNoteWriter::existingNoteKeepsMode_data()
 void TestNoteWriter::existingNoteKeepsMode()
 {
     QFETCH(int, mode);
-    QVERIFY(writeFile(notePath(), "old\r\n"));
+    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
     QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
 
     const UmaskScope mask(077);
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY2(result.saved, qPrintable(result.reason));
-    QCOMPARE(modeOf(notePath()) & 07777, mode_t(mode));
-    QCOMPARE(readFile(notePath()), QByteArray("new"));
+    QCOMPARE(TestFiles::mode(notePath()) & 07777, mode_t(mode));
+    QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
 }
 
 // A note without its owner's write bit is never replaced, not even by root, who may write
@@ -303,15 +263,15 @@ void TestNoteWriter::readOnlyNoteIsKept_data()
 void TestNoteWriter::readOnlyNoteIsKept()
 {
     QFETCH(int, mode);
-    QVERIFY(writeFile(notePath(), "old\r\n"));
+    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
     QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY(!result.saved);
     QCOMPARE(result.reason,
              QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 // A note shared in a group's folder stays the group's, and root keeps its owner too.
@@ -319,7 +279,7 @@ void TestNoteWriter::ownerAndGroupKept()
 {
     if (::geteuid() != 0)
         QSKIP("only root may give a file another owner");
-    QVERIFY(writeFile(notePath(), "old\r\n"));
+    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
     const QByteArray path = QFile::encodeName(notePath());
     QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(path.constData(), 0664), 0);
@@ -333,7 +293,7 @@ void TestNoteWriter::ownerAndGroupKept()
     QCOMPARE(status.st_uid, uid_t(65534));
     QCOMPARE(status.st_gid, gid_t(65534));
     QCOMPARE(status.st_mode & 07777, mode_t(0664));
-    QCOMPARE(readFile(notePath()), QByteArray("new"));
+    QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
 }
 
 // Saving and erasing touch the note alone: the user's copies, backups and look-alike names
@@ -352,20 +312,20 @@ void TestNoteWriter::userFilesBesideTheNote()
         QStringLiteral(".orvane-save-abc123"),
     };
     for (const QString &name : userFiles)
-        QVERIFY(writeFile(folder.filePath(name), name.toUtf8() + "\r\n"));
+        QVERIFY(TestFiles::write(folder.filePath(name), name.toUtf8() + "\r\n"));
     QVERIFY(QFile::link(folder.filePath(userFiles.first()),
                         folder.filePath(QStringLiteral("lien vers la copie"))));
-    const QMap<QString, QByteArray> files = snapshot(m_folder->path());
+    const QMap<QString, QByteArray> files = TestFiles::snapshot(m_folder->path());
 
     for (const QString &text : {QStringLiteral("première"), QStringLiteral("seconde")}) {
         const SaveResult result = SaveNote(notePath(), text);
         QVERIFY2(result.saved, qPrintable(result.reason));
-        QMap<QString, QByteArray> now = snapshot(m_folder->path());
+        QMap<QString, QByteArray> now = TestFiles::snapshot(m_folder->path());
         QVERIFY(now.remove(NoteName) == 1);
         QCOMPARE(now, files);
     }
     QCOMPARE(EraseNote(notePath()).status, EraseResult::Status::Erased);
-    QCOMPARE(snapshot(m_folder->path()), files);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), files);
 }
 
 // On a real FAT file system (mounted through FUSE, which root may do): there are no Unix modes
@@ -400,10 +360,10 @@ void TestNoteWriter::fatFileSystem()
         return;
     }
     QVERIFY2(created.saved, qPrintable(created.reason));
-    QCOMPARE(readFile(path), QByteArray("sur la cl\xc3\xa9\r\n"));
+    QCOMPARE(TestFiles::read(path), QByteArray("sur la cl\xc3\xa9\r\n"));
     const SaveResult replaced = SaveNote(path, QStringLiteral("remplacée"));
     QVERIFY2(replaced.saved, qPrintable(replaced.reason));
-    QCOMPARE(readFile(path), QByteArray("remplac\xc3\xa9\x65"));
+    QCOMPARE(TestFiles::read(path), QByteArray("remplac\xc3\xa9\x65"));
     QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{name});
     QCOMPARE(EraseNote(path).status, EraseResult::Status::Erased);
@@ -416,14 +376,14 @@ void TestNoteWriter::throughSymbolicLink()
 {
     const QString target = m_folder->filePath(QStringLiteral("elsewhere/note"));
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("elsewhere")));
-    QVERIFY(writeFile(target, "old text\r\n"));
+    QVERIFY(TestFiles::write(target, "old text\r\n"));
     QVERIFY(QFile::link(target, notePath()));
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new text\r\n"));
     QVERIFY2(result.saved, qPrintable(result.reason));
-    QVERIFY(S_ISLNK(modeOf(notePath())));
+    QVERIFY(S_ISLNK(TestFiles::mode(notePath())));
     QCOMPARE(QFile::symLinkTarget(notePath()), target);
-    QCOMPARE(readFile(target), QByteArray("new text\r\n"));
+    QCOMPARE(TestFiles::read(target), QByteArray("new text\r\n"));
     QCOMPARE(
         QDir(m_folder->filePath(QStringLiteral("elsewhere"))).entryList(QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral("note")});
@@ -434,11 +394,10 @@ void TestNoteWriter::otherEntryWithTheName_data()
 {
     QTest::addColumn<MakeEntry>("make");
     QTest::newRow("directory") << MakeEntry([](const QDir &folder, const QString &path) {
-        return folder.mkdir(path) && writeFile(path + QStringLiteral("/inside"), "keep");
+        return folder.mkdir(path) && TestFiles::write(path + QStringLiteral("/inside"), "keep");
     });
-    QTest::newRow("FIFO") << MakeEntry([](const QDir &, const QString &path) {
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    });
+    QTest::newRow("FIFO") << MakeEntry(
+        [](const QDir &, const QString &path) { return TestFiles::makeFifo(path); });
     QTest::newRow("dangling link") << MakeEntry([](const QDir &folder, const QString &path) {
         return QFile::link(folder.filePath(QStringLiteral("nowhere")), path);
     });
@@ -452,12 +411,12 @@ void TestNoteWriter::otherEntryWithTheName()
 {
     QFETCH(MakeEntry, make);
     QVERIFY(make(QDir(m_folder->path()), notePath()));
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("text"));
     QVERIFY(!result.saved);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 // Where the user may not write, the save fails with the system's reason and changes nothing.
@@ -483,17 +442,17 @@ void TestNoteWriter::refused()
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u'/' + NoteName;
     if (existing) {
-        QVERIFY(writeFile(path, "old note\r\n"));
+        QVERIFY(TestFiles::write(path, "old note\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(noteMode)), 0);
     }
     const PermissionsGuard guard(folder);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = SaveNote(path, QStringLiteral("new note"));
     QVERIFY(!result.saved);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 // A disk that fills up part-way through a save leaves the former note as it was.
@@ -508,13 +467,13 @@ void TestNoteWriter::fileSizeLimit()
 {
     QFETCH(bool, existing);
     if (existing)
-        QVERIFY(writeFile(notePath(), "old note\r\n"));
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+        QVERIFY(TestFiles::write(notePath(), "old note\r\n"));
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = saveUnderFileSizeLimit(notePath(), QString(200000, u'é'), 64 * 1024);
     QVERIFY(!result.saved);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 void TestNoteWriter::erase_data()
@@ -526,14 +485,14 @@ void TestNoteWriter::erase_data()
     const auto nothing = [](const QDir &, const QString &) { return true; };
     QTest::newRow("no note") << MakeEntry(nothing) << int(Status::NoNote) << QStringList();
     QTest::newRow("note") << MakeEntry([](const QDir &, const QString &path) {
-        return writeFile(path, "x\r\n");
+        return TestFiles::write(path, "x\r\n");
     }) << int(Status::Erased)
                           << QStringList();
     QTest::newRow("empty note") << MakeEntry([](const QDir &, const QString &path) {
-        return writeFile(path, {});
+        return TestFiles::write(path, {});
     }) << int(Status::Erased) << QStringList();
     QTest::newRow("link to a note") << MakeEntry([](const QDir &folder, const QString &path) {
-        return writeFile(folder.filePath(QStringLiteral("target")), "x") &&
+        return TestFiles::write(folder.filePath(QStringLiteral("target")), "x") &&
                QFile::link(folder.filePath(QStringLiteral("target")), path);
     }) << int(Status::Erased) << QStringList{QStringLiteral("target")};
     QTest::newRow("directory") << MakeEntry([](const QDir &folder, const QString &path) {
@@ -550,16 +509,17 @@ void TestNoteWriter::erase()
     QFETCH(MakeEntry, make);
     QFETCH(int, status);
     QFETCH(QStringList, left);
-    QVERIFY(writeFile(m_folder->filePath(QStringLiteral("vendredi 25 décembre 2026.jnl")), "y"));
+    QVERIFY(
+        TestFiles::write(m_folder->filePath(QStringLiteral("vendredi 25 décembre 2026.jnl")), "y"));
     QVERIFY(make(QDir(m_folder->path()), notePath()));
-    QMap<QString, QByteArray> expected = snapshot(m_folder->path());
+    QMap<QString, QByteArray> expected = TestFiles::snapshot(m_folder->path());
     if (status == int(EraseResult::Status::Erased))
         expected.remove(NoteName);
 
     const EraseResult result = EraseNote(notePath());
     QCOMPARE(int(result.status), status);
     QCOMPARE(result.reason, QString());
-    QCOMPARE(snapshot(m_folder->path()), expected);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), expected);
     QStringList names =
         QDir(m_folder->path())
             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -575,14 +535,14 @@ void TestNoteWriter::eraseRefused()
     const QString folder = m_folder->filePath(QStringLiteral("notes"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u'/' + NoteName;
-    QVERIFY(writeFile(path, "keep\r\n"));
+    QVERIFY(TestFiles::write(path, "keep\r\n"));
     const PermissionsGuard guard(folder);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
 
     const EraseResult result = EraseNote(path);
     QCOMPARE(result.status, EraseResult::Status::Failed);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(readFile(path), QByteArray("keep\r\n"));
+    QCOMPARE(TestFiles::read(path), QByteArray("keep\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestNoteWriter)

@@ -3,6 +3,7 @@
 #include "readfile.h"
 #include "recordingmessenger.h"
 #include "testchild.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +38,6 @@ using MakeEntry = std::function<bool(const QString &)>;
 
 const QString Warning = QStringLiteral("Impossible de lire le fichier ");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 void TestReadFile::content_data()
@@ -66,7 +61,7 @@ void TestReadFile::content()
     QFETCH(QString, text);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(TestFiles::write(path, bytes));
 
     RecordingMessenger messenger;
     QCOMPARE(ReadFileText(path, messenger), std::optional<QString>(text));
@@ -80,17 +75,16 @@ void TestReadFile::unreadable_data()
     QTest::addColumn<MakeEntry>("make");
     QTest::newRow("missing") << MakeEntry([](const QString &) { return true; });
     QTest::newRow("no read permission") << MakeEntry([](const QString &path) {
-        return writeFile(path, "secret\r\n") &&
+        return TestFiles::write(path, "secret\r\n") &&
                QFile::setPermissions(path, QFileDevice::WriteOwner);
     });
     QTest::newRow("directory") << MakeEntry([](const QString &path) { return QDir().mkdir(path); });
-    QTest::newRow("FIFO") << MakeEntry([](const QString &path) {
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    });
+    QTest::newRow("FIFO") << MakeEntry(
+        [](const QString &path) { return TestFiles::makeFifo(path); });
     QTest::newRow("link to an endless device") << MakeEntry(
         [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); });
     QTest::newRow("folder without search permission") << MakeEntry([](const QString &path) {
-        return writeFile(path, "x") &&
+        return TestFiles::write(path, "x") &&
                QFile::setPermissions(QFileInfo(path).path(), QFileDevice::WriteOwner);
     });
 }
@@ -173,7 +167,7 @@ void TestReadFile::shortRead()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
     const QByteArray bytes = QByteArray("abcdefghij").repeated(10);
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(TestFiles::write(path, bytes));
 
     FaultInjection::watch(QFile::encodeName(folder.path()));
     FaultInjection::truncateReads(delivered);
@@ -189,7 +183,7 @@ void TestReadFile::readError()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
-    QVERIFY(writeFile(path, "abc\r\n"));
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
 
     FaultInjection::watch(QFile::encodeName(folder.path()));
     FaultInjection::fail(FaultInjection::Call::Read, EIO);
