@@ -36,8 +36,7 @@ void TestLineBreaks::splitLines_data()
     row("CR before CR LF", u"\r\r\n", {"", "", ""}, {Cr, CrLf});
     row("LF CR is two breaks", u"a\n\rb", {"a", "", "b"}, {Lf, Cr});
     row("CR LF LF", u"a\r\n\nb", {"a", "", "b"}, {CrLf, Lf});
-    row("every form", u"1\r\n2\n3\r4\u20295\uFDD06\uFDD17",
-        {"1", "2", "3", "4", "5", "6", "7"},
+    row("every form", u"1\r\n2\n3\r4\u20295\uFDD06\uFDD17", {"1", "2", "3", "4", "5", "6", "7"},
         {CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd});
     row("line separator and next line stay in the line", u"a\u2028b\u0085c",
         {QString::fromUtf16(u"a\u2028b\u0085c")}, {});
