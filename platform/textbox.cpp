@@ -78,18 +78,18 @@ QString TextBox::textBetween(int from, int to) const
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     // The document separates its blocks with U+2029 and holds no other U+2029.
     const QString raw = cursor.selectedText();
-    QString text;
-    text.reserve(raw.size());
+    QString exact;
+    exact.reserve(raw.size());
     QTextBlock block = document()->findBlock(from);
     qsizetype start = 0;
     for (qsizetype end = 0; (end = raw.indexOf(QChar::ParagraphSeparator, start)) >= 0;
          start = end + 1) {
-        text.append(QStringView(raw).sliced(start, end - start));
-        text.append(breakText(breakAfter(block)));
+        exact.append(QStringView(raw).sliced(start, end - start));
+        exact.append(breakText(breakAfter(block)));
         block = block.next();
     }
-    text.append(QStringView(raw).sliced(start));
-    return text;
+    exact.append(QStringView(raw).sliced(start));
+    return exact;
 }
 
 QString TextBox::text() const
