@@ -15,7 +15,6 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 
 bool NoteExists(const QString &notePath)
 {
-    struct stat status {};
-    return ::stat(QFile::encodeName(notePath).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode);
+    struct stat status = {};
+    return ::stat(QFile::encodeName(notePath).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
