@@ -1,6 +1,5 @@
 #include "formorvane.h"
 
-#include "appicon.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -79,12 +78,12 @@ FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidg
       m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), "BtQuitter"))
 {
     setWindowTitle(QStringLiteral("Orvane"));
-    setWindowIcon(AppIcon());
     setFont(comicFont(8.25));
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
-    // The icon lies beneath the calendar, which covers it.
-    m_image1->setPixmap(AppIcon().pixmap(32, 32));
+    // The application's icon, which the window shows too; it lies beneath the calendar, which
+    // covers it.
+    m_image1->setPixmap(windowIcon().pixmap(32, 32));
     m_image1->lower();
     m_calendar1->setFont(comicFont(8.25, QFont::Bold));
     m_text1->setFont(comicFont(9));
