@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace {
 
 // The layout is drawn in twips, 15 to a pixel at 96 dpi; Qt scales pixels on denser screens.
@@ -35,14 +37,21 @@ int pixels(int twips)
     return qRound(double(twips) / TwipsPerPixel);
 }
 
-template <typename Control> Control *place(Control *control, const char *name)
+// The placement of a control, found when the program is compiled: a name missing from the
+// layout stops the build.
+consteval const Placement &placementOf(std::string_view name)
 {
     for (const Placement &p : Layout) {
-        if (qstrcmp(p.name, name) == 0) {
-            control->setObjectName(QLatin1String(name));
-            control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
-        }
+        if (p.name == name)
+            return p;
     }
+    throw "no control of that name in the layout";
+}
+
+template <typename Control> Control *place(Control *control, const Placement &p)
+{
+    control->setObjectName(QLatin1String(p.name));
+    control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     return control;
 }
 
@@ -69,13 +78,13 @@ QPushButton *makeButton(const QString &caption, QWidget *parent)
 
 FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidget *parent)
     : QWidget(parent), m_noteDirectory(noteDirectory), m_messenger(messenger),
-      m_image1(place(new QLabel(this), "Image1")),
-      m_calendar1(place(new MonthCalendar(this), "Calendar1")),
-      m_text1(place(new TextBox(this), "Text1")),
-      m_btAnnuler(place(makeButton(QStringLiteral("Annuler"), this), "BtAnnuler")),
-      m_btEffacer(place(makeButton(QStringLiteral("Effacer"), this), "BtEffacer")),
-      m_btValider(place(makeButton(QStringLiteral("Valider"), this), "BtValider")),
-      m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), "BtQuitter"))
+      m_image1(place(new QLabel(this), placementOf("Image1"))),
+      m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
+      m_text1(place(new TextBox(this), placementOf("Text1"))),
+      m_btAnnuler(place(makeButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
+      m_btEffacer(place(makeButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
+      m_btValider(place(makeButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
+      m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
 {
     setWindowTitle(QStringLiteral("Orvane"));
     setFont(comicFont(8.25));
