@@ -100,21 +100,28 @@ QString TextBox::text() const
 void TextBox::putText(const QString &text)
 {
     const SplitText split = splitLines(text);
+    {
+        const QScopedValueRollback putting(m_putting, true);
+        fill(split);
+    }
+    keepTypingCrLf();
+    setCursorSteady(std::any_of(split.lines.begin(), split.lines.end(),
+                                [](const QString &line) { return line.size() > LongLineLength; }));
+}
+
+void TextBox::fill(const SplitText &split)
+{
     std::array<qsizetype, std::size(LineBreakForms)> counts{};
     for (const LineBreak lineBreak : split.breaks)
         ++counts[std::size_t(lineBreak)];
     const auto usual = LineBreak(std::max_element(counts.begin(), counts.end()) - counts.begin());
 
-    const QScopedValueRollback putting(m_putting, true);
     // setPlainText gives every character the cursor's format, which carries a mark: start from
     // a plain one.
     setTextCursor(QTextCursor(document()));
     setCurrentCharFormat(QTextCharFormat());
     setPlainText(split.lines.join(QChar::ParagraphSeparator));
     document()->rootFrame()->setProperty(UsualBreakProperty, int(usual));
-    keepTypingCrLf();
-    setCursorSteady(std::any_of(split.lines.begin(), split.lines.end(),
-                                [](const QString &line) { return line.size() > LongLineLength; }));
     if (counts[std::size_t(usual)] == split.breaks.size())
         return;
     // Mark the breaks of the other forms, out of the undo history that setPlainText cleared.

@@ -44,6 +44,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // Fills the document with the lines, marking each break that is not of the usual form.
+    void fill(const SplitText &split);
     LineBreak usualBreak() const;
     LineBreak breakAfter(const QTextBlock &block) const;
     // The text between two positions of the document, each line break in its own form.

@@ -59,6 +59,8 @@ int documentPosition(const QString &marked, QChar mark)
 void placeCursor(TextBox *box, const QString &marked)
 {
     QTextCursor cursor(box->document());
+    if (marked == withoutMarks(marked))
+        return;
     if (marked.contains(u'[')) {
         cursor.setPosition(documentPosition(marked, u'['));
         cursor.setPosition(documentPosition(marked, u']'), QTextCursor::KeepAnchor);
@@ -68,7 +70,7 @@ void placeCursor(TextBox *box, const QString &marked)
     box->setTextCursor(cursor);
 }
 
-// Loads a note and leaves the cursor where it is marked.
+// Loads a note and leaves the cursor where it is marked, if it is.
 void load(TextBox *box, const QString &marked)
 {
     box->putText(withoutMarks(marked));
@@ -224,6 +226,7 @@ void TestTextBox::inputMethodCommit()
 void TestTextBox::fillingCall_data()
 {
     using Call = std::function<void(QPlainTextEdit *)>;
+    QTest::addColumn<QString>("note");
     QTest::addColumn<Call>("call");
     QTest::addColumn<QString>("expected");
     // What undo gives back; none where the call clears the history.
@@ -231,25 +234,30 @@ void TestTextBox::fillingCall_data()
 
     const QString twoLines = QStringLiteral("x\ny");
     const QString loaded = withoutMarks(MixedNote);
-    QTest::newRow("setPlainText") << Call([=](QPlainTextEdit *box) { box->setPlainText(twoLines); })
+    QTest::newRow("setPlainText") << MixedNote
+                                  << Call([=](QPlainTextEdit *box) { box->setPlainText(twoLines); })
                                   << QStringLiteral("x\r\ny") << QString();
     QTest::newRow("document()->setPlainText")
-        << Call([=](QPlainTextEdit *box) { box->document()->setPlainText(twoLines); })
+        << MixedNote << Call([=](QPlainTextEdit *box) { box->document()->setPlainText(twoLines); })
         << QStringLiteral("x\r\ny") << QString();
-    QTest::newRow("clear, then Enter") << Call([](QPlainTextEdit *box) {
+    QTest::newRow("clear, then Enter") << MixedNote << Call([](QPlainTextEdit *box) {
         box->clear();
         QTest::keyClick(box, Qt::Key_Return);
     }) << QStringLiteral("\r\n") << QStringLiteral("");
-    QTest::newRow("clear, then insertPlainText") << Call([=](QPlainTextEdit *box) {
+    QTest::newRow("clear, then insertPlainText") << MixedNote << Call([=](QPlainTextEdit *box) {
         box->clear();
         box->insertPlainText(twoLines);
     }) << QStringLiteral("x\r\ny") << QStringLiteral("");
     QTest::newRow("insertPlainText")
-        << Call([=](QPlainTextEdit *box) { box->insertPlainText(twoLines); })
+        << MixedNote << Call([=](QPlainTextEdit *box) { box->insertPlainText(twoLines); })
         << QStringLiteral("a\rx\r\ny\rb\nc\nd") << loaded;
     QTest::newRow("appendPlainText")
-        << Call([=](QPlainTextEdit *box) { box->appendPlainText(twoLines); })
+        << MixedNote << Call([=](QPlainTextEdit *box) { box->appendPlainText(twoLines); })
         << QStringLiteral("a\r\rb\nc\nd\r\nx\r\ny") << loaded;
+    QTest::newRow("insertPlainText where loading leaves the cursor")
+        << QStringLiteral("un\ndeux")
+        << Call([=](QPlainTextEdit *box) { box->insertPlainText(twoLines); })
+        << QStringLiteral("x\r\nyun\ndeux") << QStringLiteral("un\ndeux");
 }
 
 // What Qt's own calls put in the box has CR LF breaks, as if typed, whatever the note loaded
@@ -257,10 +265,11 @@ void TestTextBox::fillingCall_data()
 void TestTextBox::fillingCall()
 {
     using Call = std::function<void(QPlainTextEdit *)>;
+    QFETCH(QString, note);
     QFETCH(Call, call);
     QFETCH(QString, expected);
     QFETCH(QString, undone);
-    load(m_box, MixedNote);
+    load(m_box, note);
     call(m_box);
     QCOMPARE(m_box->text(), expected);
     if (undone.isNull())
