@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -41,11 +42,11 @@ int pixels(int twips)
 // layout stops the build.
 consteval const Placement &placementOf(std::string_view name)
 {
-    for (const Placement &p : Layout) {
-        if (p.name == name)
-            return p;
-    }
-    throw "no control of that name in the layout";
+    const Placement *p = std::find_if(std::begin(Layout), std::end(Layout),
+                                      [name](const Placement &p) { return p.name == name; });
+    if (p == std::end(Layout))
+        throw "no control of that name in the layout";
+    return *p;
 }
 
 template <typename Control> Control *place(Control *control, const Placement &p)
