@@ -34,12 +34,8 @@ FolderLookup ProgramFolder()
 
     // A program whose folder was removed, or replaced by another, must not keep its notes
     // wherever its old path now leads.
-    struct stat self
-    {
-    };
-    struct stat found
-    {
-    };
+    struct stat self = {};
+    struct stat found = {};
     if (::stat(SelfLink, &self) != 0)
         return notFound(SystemErrorText(errno));
     if (::stat(path.constData(), &found) != 0 || found.st_dev != self.st_dev ||

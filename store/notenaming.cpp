@@ -16,8 +16,6 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 
 bool NoteExists(const QString &notePath)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::stat(CodePage::toBytes(notePath).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }

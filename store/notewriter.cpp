@@ -48,9 +48,7 @@ SaveResult madeElsewhere()
 // the name leads to something other than a regular file.
 QByteArray resolveLink(const QByteArray &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
         return path;
     if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -70,9 +68,7 @@ SaveResult save(const QByteArray &path, const QString &text)
     const int folder = entry.folder.get();
 
     // One look at the name decides the route, the mode and the owner.
-    struct stat note
-    {
-    };
+    struct stat note = {};
     const bool existing =
         ::fstatat(folder, entry.name.constData(), &note, AT_SYMLINK_NOFOLLOW) == 0;
     if (!existing && errno != ENOENT)

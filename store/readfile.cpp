@@ -22,9 +22,7 @@ std::optional<QByteArray> readBytes(const QString &path)
     if (file.get() < 0)
         return std::nullopt;
 
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
         status.st_size > MaximumNoteSize)
         return std::nullopt;

@@ -76,9 +76,7 @@ int TemporaryNote::create()
 
 int TemporaryNote::takeOwner(uid_t owner, gid_t group)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::fstat(m_file.get(), &status) != 0)
         return errno;
     int result = 0;
@@ -94,9 +92,7 @@ int TemporaryNote::takeOwner(uid_t owner, gid_t group)
 int TemporaryNote::setMode(mode_t mode)
 {
     // The file was made 0600 less the umask; only a mode that differs is set.
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::fstat(m_file.get(), &status) != 0)
         return errno;
     if ((status.st_mode & 07777) == mode || ::fchmod(m_file.get(), mode) == 0)
@@ -147,9 +143,7 @@ int TemporaryNote::placeAsNew(const QByteArray &name, bool *placed)
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return errno;
         // A file system that cannot rename without replacing: look first.
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
             return EEXIST;
         if (::renameat(m_folder, m_temporaryName.constData(), m_folder, name.constData()) != 0)

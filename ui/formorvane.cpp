@@ -1,6 +1,5 @@
 #include "formorvane.h"
 
-#include "appicon.h"
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
@@ -11,6 +10,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -37,14 +39,21 @@ int pixels(int twips)
     return qRound(double(twips) / TwipsPerPixel);
 }
 
-template <typename Control> Control *place(Control *control, const char *name)
+// The placement of a control, found when the program is compiled: a name missing from the
+// layout stops the build.
+consteval const Placement &placementOf(std::string_view name)
 {
-    for (const Placement &p : Layout) {
-        if (qstrcmp(p.name, name) == 0) {
-            control->setObjectName(QLatin1String(name));
-            control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
-        }
-    }
+    const Placement *p = std::find_if(std::begin(Layout), std::end(Layout),
+                                      [name](const Placement &p) { return p.name == name; });
+    if (p == std::end(Layout))
+        throw "no control of that name in the layout";
+    return *p;
+}
+
+template <typename Control> Control *place(Control *control, const Placement &p)
+{
+    control->setObjectName(QLatin1String(p.name));
+    control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     return control;
 }
 
@@ -71,21 +80,21 @@ QPushButton *makeButton(const QString &caption, QWidget *parent)
 
 FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
     : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
-      m_image1(place(new QLabel(this), "Image1")),
-      m_calendar1(place(new MonthCalendar(this), "Calendar1")),
-      m_text1(place(new TextBox(this), "Text1")),
-      m_btAnnuler(place(makeButton(QStringLiteral("Annuler"), this), "BtAnnuler")),
-      m_btEffacer(place(makeButton(QStringLiteral("Effacer"), this), "BtEffacer")),
-      m_btValider(place(makeButton(QStringLiteral("Valider"), this), "BtValider")),
-      m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), "BtQuitter"))
+      m_image1(place(new QLabel(this), placementOf("Image1"))),
+      m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
+      m_text1(place(new TextBox(this), placementOf("Text1"))),
+      m_btAnnuler(place(makeButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
+      m_btEffacer(place(makeButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
+      m_btValider(place(makeButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
+      m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
 {
     setWindowTitle(QStringLiteral("Orvane"));
-    setWindowIcon(AppIcon());
     setFont(comicFont(8.25));
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
-    // The icon lies beneath the calendar, which covers it.
-    m_image1->setPixmap(AppIcon().pixmap(32, 32));
+    // The application's icon, which the window shows too; it lies beneath the calendar, which
+    // covers it.
+    m_image1->setPixmap(windowIcon().pixmap(32, 32));
     m_image1->lower();
     m_calendar1->setFont(comicFont(8.25, QFont::Bold));
     m_text1->setFont(comicFont(9));

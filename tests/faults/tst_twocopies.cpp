@@ -63,9 +63,7 @@ void TestTwoCopies::savingAndErasingTogether()
     int found = 0;
     while (copies[0].state() != QProcess::NotRunning || copies[1].state() != QProcess::NotRunning) {
         ++reads;
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::lstat(path.constData(), &status) == 0) {
             QCOMPARE(status.st_mode & 07777, mode_t(0600));
             QVERIFY(S_ISREG(status.st_mode));

@@ -286,9 +286,7 @@ void TestNoteWriter::ownerAndGroupKept()
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY2(result.saved, qPrintable(result.reason));
-    struct stat status
-    {
-    };
+    struct stat status = {};
     QCOMPARE(::stat(path.constData(), &status), 0);
     QCOMPARE(status.st_uid, uid_t(65534));
     QCOMPARE(status.st_gid, gid_t(65534));

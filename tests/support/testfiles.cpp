@@ -25,9 +25,7 @@ std::optional<QByteArray> read(const QString &path)
 
 mode_t mode(const QString &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
 }
 
