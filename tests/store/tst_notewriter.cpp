@@ -27,10 +27,8 @@ private slots:
 
     void routes_data();
     void routes();
-    void newNoteIsPrivate_data();
-    void newNoteIsPrivate();
-    void existingNoteKeepsMode_data();
-    void existingNoteKeepsMode();
+    void modes_data();
+    void modes();
     void readOnlyNoteIsKept_data();
     void readOnlyNoteIsKept();
     void ownerAndGroupKept();
@@ -212,43 +210,33 @@ void TestNoteWriter::routes()
              QStringList{NoteName});
 }
 
-void TestNoteWriter::newNoteIsPrivate_data()
+// A new note is for its owner alone whatever the umask; a note saved over keeps its exact mode.
+void TestNoteWriter::modes_data()
 {
+    QTest::addColumn<std::optional<int>>("oldMode");
     QTest::addColumn<int>("umask");
-    QTest::newRow("umask 022") << 022;
-    QTest::newRow("umask 000") << 0;
-    QTest::newRow("umask 077") << 077;
-    QTest::newRow("umask 277") << 0277;
-}
-
-void TestNoteWriter::newNoteIsPrivate()
-{
-    QFETCH(int, umask);
-    const UmaskScope mask(mode_t(umask & 0777));
-    const SaveResult result = SaveNote(notePath(), QStringLiteral("secret"));
-    QVERIFY2(result.saved, qPrintable(result.reason));
-    QCOMPARE(TestFiles::mode(notePath()) & 07777, mode_t(0600));
-    QCOMPARE(TestFiles::read(notePath()), QByteArray("secret\r\n"));
-}
-
-void TestNoteWriter::existingNoteKeepsMode_data()
-{
     QTest::addColumn<int>("mode");
+    for (const int umask : {022, 0, 077, 0277})
+        QTest::addRow("new note, umask %03o", umask) << std::optional<int>() << umask << 0600;
     for (const int mode : {0600, 0640, 0644, 0664, 0666, 0660, 02664})
-        QTest::addRow("%04o", mode) << mode;
+        QTest::addRow("note of mode %04o", mode) << std::optional(mode) << 077 << mode;
 }
 
-void TestNoteWriter::existingNoteKeepsMode()
+void TestNoteWriter::modes()
 {
+    QFETCH(std::optional<int>, oldMode);
+    QFETCH(int, umask);
     QFETCH(int, mode);
-    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
-    QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
+    if (oldMode) {
+        QVERIFY(TestFiles::write(notePath(), "old\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(*oldMode)), 0);
+    }
 
-    const UmaskScope mask(077);
+    const UmaskScope mask{mode_t(umask)};
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(TestFiles::mode(notePath()) & 07777, mode_t(mode));
-    QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
+    QCOMPARE(TestFiles::read(notePath()), oldMode ? QByteArray("new") : QByteArray("new\r\n"));
 }
 
 // A note without its owner's write bit is never replaced, not even by root, who may write
