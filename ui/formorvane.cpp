@@ -1,6 +1,7 @@
 #include "formorvane.h"
 
 #include "appicon.h"
+#include "commandbutton.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -58,14 +59,6 @@ QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QPushButton *makeButton(const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 } // namespace
 
 FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidget *parent)
@@ -73,10 +66,10 @@ FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidg
       m_image1(place(new QLabel(this), "Image1")),
       m_calendar1(place(new MonthCalendar(this), "Calendar1")),
       m_text1(place(new TextBox(this), "Text1")),
-      m_btAnnuler(place(makeButton(QStringLiteral("Annuler"), this), "BtAnnuler")),
-      m_btEffacer(place(makeButton(QStringLiteral("Effacer"), this), "BtEffacer")),
-      m_btValider(place(makeButton(QStringLiteral("Valider"), this), "BtValider")),
-      m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), "BtQuitter"))
+      m_btAnnuler(place(new CommandButton(QStringLiteral("Annuler"), this), "BtAnnuler")),
+      m_btEffacer(place(new CommandButton(QStringLiteral("Effacer"), this), "BtEffacer")),
+      m_btValider(place(new CommandButton(QStringLiteral("Valider"), this), "BtValider")),
+      m_btQuitter(place(new CommandButton(QStringLiteral("Quitter"), this), "BtQuitter"))
 {
     setWindowTitle(QStringLiteral("Orvane"));
     setWindowIcon(AppIcon());
@@ -120,7 +113,6 @@ FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidg
 void FormOrvane::Form_Load()
 {
     m_calendar1->setValue(QDate::currentDate());
-    markNoteDays();
     Calendar1_Click();
 }
 
@@ -129,6 +121,8 @@ void FormOrvane::Calendar1_Click()
     setPendingEdit(false);
     TakeSelectedDay();
     m_text1->putText(NoteExists(m_notePath) ? ReadFileText(m_notePath, m_messenger) : QString());
+    // Notes written by another program since the page was shown are marked too.
+    markNoteDays();
 }
 
 void FormOrvane::Text1_Change()
