@@ -1,3 +1,4 @@
+#include "calendarpage.h"
 #include "formorvane.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
@@ -8,39 +9,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-// One day cell of the page, as the calendar's view shows it.
-struct Cell
-{
-    QDate day;
-    QModelIndex index;
-};
-
-// Every day cell of the page, first to last, read back from the view: its numbers before the
-// first 1 are the month before, those after the second 1 the month after.
-QList<Cell> shownCells(const QCalendarWidget &calendar)
-{
-    const QAbstractItemModel *model = calendar.findChild<QTableView *>()->model();
-    const QDate first(calendar.yearShown(), calendar.monthShown(), 1);
-    QList<Cell> cells;
-    int ones = 0;
-    for (int row = model->rowCount() - 6; row < model->rowCount(); ++row) {
-        for (int column = model->columnCount() - 7; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(row, column);
-            const int number = index.data().toInt();
-            if (number == 1)
-                ++ones;
-            const QDate month = first.addMonths(ones - 1);
-            cells.append({QDate(month.year(), month.month(), number), index});
-        }
-    }
-    return cells;
-}
+using CalendarPage::Cell;
+using CalendarPage::cellOf;
+using CalendarPage::shownCells;
 
 // The shown days whose drawing font passes test.
 template <typename FontTest> QSet<QDate> daysDrawn(const QCalendarWidget &calendar, FontTest test)
@@ -61,15 +37,6 @@ QSet<QDate> boldDays(const QCalendarWidget &calendar)
 QSet<QDate> underlinedDays(const QCalendarWidget &calendar)
 {
     return daysDrawn(calendar, [](const QFont &font) { return font.underline(); });
-}
-
-QModelIndex cellOf(const QCalendarWidget &calendar, QDate day)
-{
-    for (const Cell &cell : shownCells(calendar)) {
-        if (cell.day == day)
-            return cell.index;
-    }
-    return {};
 }
 
 // Another day of today's month, where a click picks a day without turning the page.
