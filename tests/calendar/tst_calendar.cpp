@@ -101,6 +101,8 @@ private slots:
     void marksFollowSaveAndErase();
     void marksFollowPageChange_data();
     void marksFollowPageChange();
+    void loadingADayRefreshesTheMarks_data();
+    void loadingADayRefreshesTheMarks();
 
 private:
     RecordingMessenger m_messenger;
@@ -283,6 +285,60 @@ void TestCalendar::marksFollowPageChange()
     QCOMPARE(calendar->monthShown(), start.month());
     QCOMPARE(calendar->yearShown(), start.year());
     QCOMPARE(boldDays(*calendar), QSet{startNote});
+}
+
+enum class Load { OtherDay, SameDay, ArrowKey, Cancel };
+
+void TestCalendar::loadingADayRefreshesTheMarks_data()
+{
+    QTest::addColumn<Load>("load");
+    QTest::newRow("another day picked") << Load::OtherDay;
+    QTest::newRow("the selected day picked again") << Load::SameDay;
+    QTest::newRow("a day picked with the keys") << Load::ArrowKey;
+    QTest::newRow("Annuler") << Load::Cancel;
+}
+
+// Notes written or taken away by another program while the diary runs show on the whole page,
+// neighbouring months included, as soon as a day is loaded.
+void TestCalendar::loadingADayRefreshesTheMarks()
+{
+    QFETCH(Load, load);
+    const QDate today = QDate::currentDate();
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    const QDate gone = otherDayThisMonth();
+    QVERIFY(dir.write(gone, "Courses\r\n"));
+    FormOrvane form(dir.path(), m_messenger);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    QCOMPARE(boldDays(*calendar), QSet{gone});
+
+    const QDate before = calendar->shownDays().first();
+    const QDate after = calendar->shownDays().last();
+    QVERIFY(dir.write(today, "Anniversaire\r\n"));
+    QVERIFY(dir.write(before, "Anniversaire\r\n"));
+    QVERIFY(dir.write(after, "Anniversaire\r\n"));
+    QVERIFY(QFile::remove(dir.notePath(gone)));
+    QCOMPARE(boldDays(*calendar), QSet{gone});
+
+    switch (load) {
+    case Load::OtherDay:
+        UserActions::clickDay(calendar, gone);
+        break;
+    case Load::SameDay:
+        UserActions::clickDay(calendar, today);
+        break;
+    case Load::ArrowKey:
+        QTest::keyClick(UserActions::dayGrid(calendar),
+                        today.day() == 1 ? Qt::Key_Right : Qt::Key_Left);
+        break;
+    case Load::Cancel:
+        UserActions::typeText(form.findChild<QWidget *>("Text1"), "x");
+        UserActions::clickButton(&form, "BtAnnuler");
+        break;
+    }
+    QCOMPARE(boldDays(*calendar), (QSet{today, before, after}));
 }
 
 QTEST_MAIN(TestCalendar)
