@@ -19,7 +19,7 @@ void CalendarViewAccessible::install(QAbstractItemView *grid)
     // Anything that asked for the grid's interface while the calendar was being built got Qt's
     // own table: it makes way for this one.
     QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(grid);
-    if (existing && dynamic_cast<CalendarViewAccessible *>(existing) == nullptr)
+    if (existing != nullptr && dynamic_cast<CalendarViewAccessible *>(existing) == nullptr)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
 
@@ -27,10 +27,10 @@ QAccessibleInterface *CalendarViewAccessible::create(const QString &className, Q
 {
     if (className != QLatin1String("QCalendarView"))
         return nullptr;
-    auto *grid = qobject_cast<QAbstractItemView *>(object);
-    if (grid == nullptr || qobject_cast<MonthCalendar *>(grid->parentWidget()) == nullptr)
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (view == nullptr || qobject_cast<MonthCalendar *>(view->parentWidget()) == nullptr)
         return nullptr;
-    return new CalendarViewAccessible(grid);
+    return new CalendarViewAccessible(view);
 }
 
 int CalendarViewAccessible::childIndex(const QAbstractItemView *grid, int row, int column)

@@ -45,9 +45,9 @@ QColor ReadableColour(const QColor &wanted, const QList<QColor> &backgrounds, do
     const QColor hsl = wanted.toHsl();
     constexpr int Steps = 255;
     for (int step = 1; step <= Steps; ++step) {
-        const double shift = double(step) / Steps;
-        const double lightness = darken ? std::max(0.0, hsl.lightnessF() - shift)
-                                        : std::min(1.0, hsl.lightnessF() + shift);
+        const float shift = float(step) / Steps;
+        const float lightness = darken ? std::max(0.0F, hsl.lightnessF() - shift)
+                                       : std::min(1.0F, hsl.lightnessF() + shift);
         const QColor candidate =
             QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
         if (worstContrast(candidate, backgrounds) >= minimum)

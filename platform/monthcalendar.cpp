@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
@@ -28,6 +29,9 @@ constexpr double TextContrast = 7.0;
 constexpr double GreyedContrast = 4.5;
 constexpr double FrameContrast = 3.0;
 constexpr int FocusFrameWidth = 2;
+
+// Posted to the calendar itself when its grid takes the focus.
+constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
 
 QLocale french()
 {
@@ -201,12 +205,16 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         m_selectedAtPress = selectedDate();
     // Entering the calendar says the selected day, not only the grid: Qt tells of the grid once
     // the focus has moved in, and the day follows.
-    if (watched == m_grid && event->type() == QEvent::FocusIn && QAccessible::isActive()) {
-        QMetaObject::invokeMethod(
-            this, [this] { CalendarViewAccessible::currentDayFocused(m_grid); },
-            Qt::QueuedConnection);
-    }
+    if (watched == m_grid && event->type() == QEvent::FocusIn && QAccessible::isActive())
+        QCoreApplication::postEvent(this, new QEvent(DayFocusEvent));
     return QCalendarWidget::eventFilter(watched, event);
+}
+
+void MonthCalendar::customEvent(QEvent *event)
+{
+    if (event->type() == DayFocusEvent)
+        CalendarViewAccessible::currentDayFocused(m_grid);
+    QCalendarWidget::customEvent(event);
 }
 
 void MonthCalendar::changeEvent(QEvent *event)
