@@ -1,6 +1,7 @@
 #include "appicon.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
+#include "programfolder.h"
 #include "qttranslations.h"
 
 #include <QApplication>
@@ -9,13 +10,17 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The desktop finds the menu entry orvane.desktop, and its icon, for this program's windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+    // The desktop matches this program's windows with its menu entry, and so its icon, by the
+    // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
+    // StartupWMClass).
+    const QString appId = QStringLiteral("io.github.orvane.orvane");
+    QGuiApplication::setDesktopFileName(appId);
+    QCoreApplication::setApplicationName(appId);
     QApplication::setWindowIcon(AppIcon());
     LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
-    FormOrvane window(QCoreApplication::applicationDirPath(), messenger);
+    FormOrvane window(ProgramFolder, messenger);
     window.show();
     return QApplication::exec();
 }

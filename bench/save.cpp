@@ -1,4 +1,7 @@
-// SaveNote all the way to the disk, against write and fsync of the same bytes into a new file:
+// SaveNote all the way to the disk, against the same atomic and durable replace written by hand
+// (temporary file in the folder, write, fdatasync, rename, fsync of the folder), from the same
+// text, its conversion to bytes included; and SaveNote in a folder of 100,000 files against
+// SaveNote in an empty one:
 //   bench_save WORK_DIRECTORY   (on the disk to measure, not a tmpfs)
 
 #include "frenchtext.h"
@@ -13,24 +16,12 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
-struct Size
-{
-    const char *row;
-    qsizetype bytes;
-    int rounds;
-    // Other notes in the folder, as in a diary kept for years.
-    int otherNotes;
-};
-
-constexpr Size Sizes[] = {
-    {"save-1KB", 1 << 10, 30, 0},
-    {"save-10MB", 10 << 20, 10, 0},
-    {"save-1KB-10000", 1 << 10, 30, 10000},
-};
+constexpr int FullFolderFiles = 100000;
 
 [[noreturn]] void fail(const char *what)
 {
@@ -38,48 +29,65 @@ constexpr Size Sizes[] = {
     std::exit(1);
 }
 
+double timedSave(const QString &notePath, const QString &text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const SaveResult result = SaveNote(notePath, text);
+    const double elapsed = Milliseconds(timer);
+    if (!result.saved)
+        fail(qPrintable(result.reason));
+    return elapsed;
+}
+
+// The plainest save that is as safe: nothing is checked, no mode or owner kept.
+double timedPlainSave(const QByteArray &folder, const QString &text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray bytes = text.toUtf8();
+    const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(directory, "plain.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (directory < 0 || fd < 0 ||
+        ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        ::fdatasync(fd) != 0 || ::close(fd) != 0 ||
+        ::renameat(directory, "plain.tmp", directory, "plain") != 0 || ::fsync(directory) != 0)
+        fail("cannot save the plain file");
+    ::close(directory);
+    return Milliseconds(timer);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    for (const Size &size : Sizes) {
-        const QTemporaryDir work(QFile::decodeName(argv[1]) + QStringLiteral("/save-XXXXXX"));
-        const QDate today = QDate::currentDate();
+    const QString base = QFile::decodeName(argv[1]);
+    const QDate today = QDate::currentDate();
+    for (const auto &[row, bytes, rounds] :
+         {std::tuple{"save-1KB", qsizetype(1) << 10, 30}, {"save-10MB", qsizetype(10) << 20, 10}}) {
+        const QTemporaryDir work(base + QStringLiteral("/save-XXXXXX"));
         const QString notePath = NotePathFor(today, work.path()).notePath;
-        const QByteArray plainPath = QFile::encodeName(work.filePath(QStringLiteral("plain")));
-        for (int i = 1; i <= size.otherNotes; ++i) {
-            QFile note(NotePathFor(today.addDays(-i), work.path()).notePath);
-            if (!note.open(QIODevice::WriteOnly) || note.write("Une journée.\r\n") < 0)
-                fail("cannot write the other notes");
-        }
-        const QByteArray bytes = FrenchText(size.bytes);
-        const QString text = QString::fromUtf8(bytes);
+        const QString text = QString::fromUtf8(FrenchText(bytes));
+        const QByteArray folder = QFile::encodeName(work.path());
         CompareSides(
-            size.row, size.rounds,
-            [&] {
-                // Saving over the day's note, as "Valider" does after an edit.
-                QElapsedTimer timer;
-                timer.start();
-                const SaveResult result = SaveNote(notePath, text);
-                const double elapsed = Milliseconds(timer);
-                if (!result.saved)
-                    fail(qPrintable(result.reason));
-                return elapsed;
-            },
-            [&] {
-                ::unlink(plainPath.constData());
-                QElapsedTimer timer;
-                timer.start();
-                const int fd =
-                    ::open(plainPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                if (fd < 0 ||
-                    ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
-                    ::fsync(fd) != 0)
-                    fail("cannot write the plain file");
-                ::close(fd);
-                return Milliseconds(timer);
-            });
+            row, rounds, [&] { return timedSave(notePath, text); },
+            [&] { return timedPlainSave(folder, text); });
     }
+
+    // The files beside the note must not make its save slower.
+    const QTemporaryDir full(base + QStringLiteral("/full-XXXXXX"));
+    const QTemporaryDir empty(base + QStringLiteral("/empty-XXXXXX"));
+    for (int i = 0; i < FullFolderFiles; ++i) {
+        QFile other(full.filePath(QStringLiteral("autre fichier %1.txt").arg(i)));
+        if (!other.open(QIODevice::WriteOnly))
+            fail("cannot fill the folder");
+    }
+    const QString text = QString::fromUtf8(FrenchText(1 << 10));
+    const QString inFull = NotePathFor(today, full.path()).notePath;
+    const QString inEmpty = NotePathFor(today, empty.path()).notePath;
+    CompareSides(
+        "save-1KB-100000", 30, [&] { return timedSave(inFull, text); },
+        [&] { return timedSave(inEmpty, text); });
     return 0;
 }

@@ -1,22 +1,36 @@
 #include "textbox.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QStyleHints>
 #include <QTextBlock>
+#include <QTextFrame>
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace {
-
-constexpr char16_t FrameStartMark = 0xFDD0;
-constexpr char16_t FrameEndMark = 0xFDD1;
 
 // Each line break's form rides on the character format of its block separator, so that the
 // document itself carries it through every edit, undo and redo.
 constexpr int BreakProperty = QTextFormat::UserProperty;
+
+// The form of the breaks that carry no mark, on the root frame of the document as putText
+// filled it.
+constexpr char UsualBreakProperty[] = "usualLineBreak";
+
+// What the box's own copies and drags carry besides the text: the text with each break in its
+// own form, and which box it comes from.
+constexpr QLatin1StringView ExactTextFormat("application/x-orvane-exact-text");
+constexpr QLatin1StringView SourceBoxFormat("application/x-orvane-source-box");
+
+// Qt redraws every visible line whole, however long, each time the cursor blinks: about 40 ns
+// a character. While a line is longer than this, the cursor stays on instead.
+constexpr int LongLineLength = 10'000;
 
 } // namespace
 
@@ -26,120 +40,95 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (!m_putting && (removed != 0 || added != 0))
-            emit edited();
-    });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                if (m_putting)
+                    return;
+                if (removed != 0 || added != 0)
+                    emit edited();
+                watchLineLengths(position, removed, added);
+            });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::keepTypingCrLf);
 }
 
-QStringView TextBox::breakText(LineBreak lineBreak)
+TextBox::~TextBox()
 {
-    static constexpr char16_t crLf[] = u"\r\n";
-    static constexpr char16_t marks[] = {u'\n', u'\r', QChar::ParagraphSeparator, FrameStartMark,
-                                         FrameEndMark};
-    switch (lineBreak) {
-    case LineBreak::CrLf:
-        return QStringView(crLf, 2);
-    case LineBreak::Lf:
-        return QStringView(&marks[0], 1);
-    case LineBreak::Cr:
-        return QStringView(&marks[1], 1);
-    case LineBreak::ParagraphSeparator:
-        return QStringView(&marks[2], 1);
-    case LineBreak::FrameStart:
-        return QStringView(&marks[3], 1);
-    case LineBreak::FrameEnd:
-        return QStringView(&marks[4], 1);
-    }
-    return {};
+    setCursorSteady(false);
 }
 
-TextBox::LineBreak TextBox::breakAfter(const QTextBlock &block) const
+LineBreak TextBox::usualBreak() const
+{
+    const QVariant usual = document()->rootFrame()->property(UsualBreakProperty);
+    return usual.isValid() ? LineBreak(usual.toInt()) : LineBreak::CrLf;
+}
+
+LineBreak TextBox::breakAfter(const QTextBlock &block) const
 {
     // A block's char format is the format of the separator in front of it.
     const QTextCharFormat format = block.next().charFormat();
     if (!format.hasProperty(BreakProperty))
-        return m_usualBreak;
+        return usualBreak();
     return LineBreak(format.intProperty(BreakProperty));
+}
+
+QString TextBox::textBetween(int from, int to) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    // The document separates its blocks with U+2029 and holds no other U+2029.
+    const QString raw = cursor.selectedText();
+    QString exact;
+    exact.reserve(raw.size());
+    QTextBlock block = document()->findBlock(from);
+    qsizetype start = 0;
+    for (qsizetype end = 0; (end = raw.indexOf(QChar::ParagraphSeparator, start)) >= 0;
+         start = end + 1) {
+        exact.append(QStringView(raw).sliced(start, end - start));
+        exact.append(breakText(breakAfter(block)));
+        block = block.next();
+    }
+    exact.append(QStringView(raw).sliced(start));
+    return exact;
 }
 
 QString TextBox::text() const
 {
-    // The document separates its blocks with U+2029 and holds no other U+2029.
-    const QString raw = document()->toRawText();
-    QString text;
-    text.reserve(raw.size() + document()->blockCount());
-    qsizetype start = 0;
-    for (QTextBlock block = document()->begin(); block.next().isValid(); block = block.next()) {
-        const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start);
-        if (end < 0)
-            break;
-        text.append(QStringView(raw).sliced(start, end - start));
-        text.append(breakText(breakAfter(block)));
-        start = end + 1;
-    }
-    text.append(QStringView(raw).sliced(start));
-    return text;
+    return textBetween(0, document()->characterCount() - 1);
 }
 
 void TextBox::putText(const QString &text)
 {
-    std::vector<LineBreak> breaks;
-    QString blocks;
-    blocks.reserve(text.size());
-    qsizetype lineStart = 0;
-    const auto endLine = [&](qsizetype end, LineBreak lineBreak) {
-        blocks.append(QStringView(text).sliced(lineStart, end - lineStart));
-        blocks.append(QChar::ParagraphSeparator);
-        breaks.push_back(lineBreak);
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case u'\r':
-            if (i + 1 < text.size() && text[i + 1] == u'\n') {
-                endLine(i, LineBreak::CrLf);
-                ++i;
-            } else {
-                endLine(i, LineBreak::Cr);
-            }
-            break;
-        case u'\n':
-            endLine(i, LineBreak::Lf);
-            break;
-        case QChar::ParagraphSeparator:
-            endLine(i, LineBreak::ParagraphSeparator);
-            break;
-        case FrameStartMark:
-            endLine(i, LineBreak::FrameStart);
-            break;
-        case FrameEndMark:
-            endLine(i, LineBreak::FrameEnd);
-            break;
-        default:
-            continue;
-        }
-        lineStart = i + 1;
+    const SplitText split = splitLines(text);
+    {
+        const QScopedValueRollback putting(m_putting, true);
+        fill(split);
     }
-    blocks.append(QStringView(text).sliced(lineStart));
+    keepTypingCrLf();
+    setCursorSteady(std::any_of(split.lines.begin(), split.lines.end(),
+                                [](const QString &line) { return line.size() > LongLineLength; }));
+}
 
-    std::array<qsizetype, 6> counts{};
-    for (const LineBreak lineBreak : breaks)
+void TextBox::fill(const SplitText &split)
+{
+    std::array<qsizetype, std::size(LineBreakForms)> counts{};
+    for (const LineBreak lineBreak : split.breaks)
         ++counts[std::size_t(lineBreak)];
-    m_usualBreak = LineBreak(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const auto usual = LineBreak(std::max_element(counts.begin(), counts.end()) - counts.begin());
 
-    const QScopedValueRollback putting(m_putting, true);
-    // setPlainText gives every character the cursor's format, which may carry a mark from the
-    // last note: start from a plain one.
+    // setPlainText gives every character the cursor's format, which carries a mark: start from
+    // a plain one.
     setTextCursor(QTextCursor(document()));
     setCurrentCharFormat(QTextCharFormat());
-    setPlainText(blocks);
-    if (counts[std::size_t(m_usualBreak)] == qsizetype(breaks.size()))
+    setPlainText(split.lines.join(QChar::ParagraphSeparator));
+    document()->rootFrame()->setProperty(UsualBreakProperty, int(usual));
+    if (counts[std::size_t(usual)] == split.breaks.size())
         return;
     // Mark the breaks of the other forms, out of the undo history that setPlainText cleared.
     document()->setUndoRedoEnabled(false);
     QTextBlock block = document()->begin().next();
-    for (const LineBreak lineBreak : breaks) {
-        if (lineBreak != m_usualBreak) {
+    for (const LineBreak lineBreak : split.breaks) {
+        if (lineBreak != usual) {
             QTextCharFormat format = block.charFormat();
             format.setProperty(BreakProperty, int(lineBreak));
             QTextCursor(block).setBlockCharFormat(format);
@@ -154,6 +143,37 @@ void TextBox::insertTyped(QTextCursor &cursor, const QString &text)
     QTextCharFormat format = cursor.charFormat();
     format.setProperty(BreakProperty, int(LineBreak::CrLf));
     cursor.insertText(text, format);
+}
+
+void TextBox::insertKeepingBreaks(QTextCursor &cursor, const QString &text)
+{
+    const SplitText split = splitLines(text);
+    QTextCharFormat format = cursor.charFormat();
+    cursor.beginEditBlock();
+    for (qsizetype line = 0; line < split.lines.size(); ++line) {
+        cursor.insertText(split.lines[line], format);
+        if (line < split.breaks.size()) {
+            format.setProperty(BreakProperty, int(split.breaks[line]));
+            cursor.insertBlock(cursor.blockFormat(), format);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+void TextBox::keepTypingCrLf()
+{
+    // What Qt inserts by its own routes takes the cursor's format, which is the format of the
+    // character before it: at the start of an empty line, the mark of the break above. A CR LF
+    // mark there makes every such break CR LF. With a selection the format would go onto the
+    // selected text, so it waits.
+    if (m_putting || textCursor().hasSelection())
+        return;
+    QTextCharFormat format = currentCharFormat();
+    if (format.hasProperty(BreakProperty) &&
+        LineBreak(format.intProperty(BreakProperty)) == LineBreak::CrLf)
+        return;
+    format.setProperty(BreakProperty, int(LineBreak::CrLf));
+    setCurrentCharFormat(format);
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
@@ -172,12 +192,74 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Some input methods and dictation tools commit a line break: it is typed like Enter's.
+    if (isReadOnly() || !hasLineBreak(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (event->replacementLength() > 0) {
+        cursor.setPosition(cursor.position() + event->replacementStart());
+        cursor.setPosition(cursor.position() + event->replacementLength(), QTextCursor::KeepAnchor);
+    }
+    insertTyped(cursor, event->commitString());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    // The text still being composed, if any, goes on as usual.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    ensureCursorVisible();
+    event->accept();
+}
+
+QByteArray TextBox::boxId() const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+           QByteArray::number(quintptr(this), 16);
+}
+
+QString TextBox::movedText(const QDropEvent *event) const
+{
+    // A move from this very box, of the text still selected in it (the selection stays until
+    // the drop): anything else is a paste.
+    const QMimeData *data = event->mimeData();
+    const QTextCursor selection = textCursor();
+    if (event->dropAction() != Qt::MoveAction || !selection.hasSelection() ||
+        data->data(SourceBoxFormat) != boxId())
+        return {};
+    const QByteArray bytes = data->data(ExactTextFormat);
+    QString moved(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / 2);
+    if (moved != textBetween(selection.selectionStart(), selection.selectionEnd()))
+        return {};
+    return moved;
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    const QScopedValueRollback moving(m_movedText, movedText(event));
+    const QScopedValueRollback from(m_movedFrom, textCursor());
+    QPlainTextEdit::dropEvent(event);
+}
+
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source->hasText())
         return;
     QTextCursor cursor = textCursor();
-    insertTyped(cursor, source->text());
+    if (m_movedText.isNull()) {
+        insertTyped(cursor, source->text());
+    } else {
+        // Qt takes the selection away first when it knows the drag is the box's own; when it
+        // does not, the moved text goes from where it was, unless it is dropped onto itself.
+        if (m_movedFrom.hasSelection() && cursor.position() > m_movedFrom.selectionStart() &&
+            cursor.position() < m_movedFrom.selectionEnd())
+            return;
+        insertKeepingBreaks(cursor, m_movedText);
+        m_movedFrom.removeSelectedText();
+    }
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -186,7 +268,37 @@ QMimeData *TextBox::createMimeDataFromSelection() const
 {
     // The document's own copy turns no-break spaces into spaces; this one keeps every character
     // and gives each line break as a new line.
+    const QTextCursor selection = textCursor();
     auto *data = new QMimeData;
-    data->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    data->setText(selection.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    const QString exact = textBetween(selection.selectionStart(), selection.selectionEnd());
+    data->setData(ExactTextFormat, QByteArray(reinterpret_cast<const char *>(exact.constData()),
+                                              exact.size() * qsizetype(sizeof(QChar))));
+    data->setData(SourceBoxFormat, boxId());
     return data;
+}
+
+void TextBox::watchLineLengths(int position, int removed, int added)
+{
+    // An edit can lengthen only the lines it touches, but removing text can take the one long
+    // line away from anywhere.
+    const bool rescan = m_cursorSteady && removed > 0;
+    if (m_cursorSteady && !rescan)
+        return;
+    QTextBlock block = rescan ? document()->begin() : document()->findBlock(position);
+    const QTextBlock end = rescan ? QTextBlock() : document()->findBlock(position + added).next();
+    bool longLine = false;
+    for (; !longLine && block.isValid() && block != end; block = block.next())
+        longLine = block.length() > LongLineLength;
+    setCursorSteady(longLine);
+}
+
+void TextBox::setCursorSteady(bool steady)
+{
+    if (steady == m_cursorSteady)
+        return;
+    m_cursorSteady = steady;
+    // The box is the diary's only text field: the application's flash time is its own. A
+    // negative time gives back the desktop's.
+    QGuiApplication::styleHints()->setCursorFlashTime(steady ? 0 : -1);
 }

@@ -1,6 +1,7 @@
 #include "notenaming.h"
 
-#include <QFile>
+#include "codepage.h"
+
 #include <QLocale>
 
 #include <sys/stat.h>
@@ -15,7 +16,6 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 
 bool NoteExists(const QString &notePath)
 {
-    struct stat status {};
-    return ::stat(QFile::encodeName(notePath).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode);
+    struct stat status = {};
+    return ::stat(CodePage::toBytes(notePath).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }

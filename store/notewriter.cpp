@@ -1,109 +1,161 @@
 #include "notewriter.h"
 
 #include "codepage.h"
+#include "folderentry.h"
 #include "notenaming.h"
+#include "systemerror.h"
+#include "temporarynote.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Something other than a regular file (a folder, a FIFO, a dangling link...) bears the name.
-bool nameTakenByOther(const QString &notePath)
+constexpr mode_t NewNoteMode = 0600; // a diary is private
+
+SaveResult refused(const QString &reason)
+{
+    return {false, reason};
+}
+
+// A step before the note took its new content failed: the note, or its absence, is as it was.
+SaveResult unchanged(const QString &step, int error)
+{
+    return {false, step + QStringLiteral(" : ") + SystemErrorText(error) +
+                       QStringLiteral(". Rien n'a été modifié.")};
+}
+
+// The note holds its new content, but the system did not confirm that it is on the disk.
+SaveResult notConfirmed(int error)
+{
+    return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
+                                  "enregistrement : ") +
+                       SystemErrorText(error) +
+                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.")};
+}
+
+SaveResult madeElsewhere()
+{
+    return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre programme ; "
+                                  "elle est laissée telle quelle."));
+}
+
+// A note reached through a symbolic link is written where it lies, and the link stays. Empty when
+// the name leads to something other than a regular file.
+QByteArray resolveLink(const QByteArray &path)
 {
     struct stat status = {};
-    return ::lstat(QFile::encodeName(notePath).constData(), &status) == 0;
+    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    char *resolved = ::realpath(path.constData(), nullptr);
+    QByteArray target = resolved != nullptr ? QByteArray(resolved) : QByteArray();
+    std::free(resolved);
+    return target;
 }
 
-// Makes the rename that replaced the note durable, so a power cut cannot bring back the old one.
-void syncDirectory(const QString &directory)
+SaveResult save(const QByteArray &path, const QString &text)
 {
-    const int fd =
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+    const FolderEntry entry = OpenFolderEntry(path);
+    if (entry.error != 0)
+        return unchanged(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
+                         entry.error);
+    const int folder = entry.folder.get();
 
-// A full disk or a size limit can stop a write part-way. Qt takes such a short write for a
-// success, and would silently drop the rest of a buffered write: write unbuffered and go on until
-// everything is written or the system refuses, which sets the reason.
-bool writeAll(QSaveFile &file, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + done, bytes.size() - done);
-        if (count <= 0)
-            return false;
-        done += count;
-    }
-    return true;
-}
+    // One look at the name decides the route, the mode and the owner.
+    struct stat note = {};
+    const bool existing =
+        ::fstatat(folder, entry.name.constData(), &note, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!existing && errno != ENOENT)
+        return unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
+    if (existing && !S_ISREG(note.st_mode))
+        return refused(QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
+    if (existing && (note.st_mode & S_IWUSR) == 0)
+        return refused(
+            QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
+    // A note that another program erased since the look is simply made again.
+    if (existing && ::faccessat(folder, entry.name.constData(), W_OK, AT_EACCESS) != 0 &&
+        errno != ENOENT)
+        return refused(QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
+                                      "laissée telle quelle."));
 
-// A save killed part-way leaves its temporary file beside the note: the note's name, a dot and
-// six letters or digits. The next successful save of that note removes such leftovers.
-void removeLeftovers(const QString &notePath)
-{
-    const QFileInfo note(notePath);
-    const QString prefix = note.fileName() + u'.';
-    const auto isLeftover = [&prefix](const QString &name) {
-        return name.size() == prefix.size() + 6 && name.startsWith(prefix) &&
-               std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
-                   return c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-               });
-    };
-    QDir folder = note.dir();
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (isLeftover(name))
-            folder.remove(name);
+    QByteArray bytes = CodePage::toBytes(text);
+    if (!existing)
+        bytes.append("\r\n");
+
+    TemporaryNote temporary(folder);
+    if (const int error = temporary.create())
+        return unchanged(QStringLiteral("Le fichier de la nouvelle note ne peut pas être créé"),
+                         error);
+    if (existing) {
+        if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
+            return unchanged(QStringLiteral("Le groupe de la note ne peut pas être gardé"), error);
     }
+    if (const int error = temporary.setMode(existing ? note.st_mode & 07777 : NewNoteMode))
+        return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
+                         error);
+    if (const int error = temporary.write(bytes))
+        return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
+    if (const int error = temporary.sync())
+        return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
+
+    bool placed = false;
+    const int error = existing ? temporary.placeOver(entry.name, &placed)
+                               : temporary.placeAsNew(entry.name, &placed);
+    if (error != 0 && placed)
+        return notConfirmed(error);
+    if (error == EEXIST && !existing)
+        return madeElsewhere();
+    if (error != 0)
+        return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"), error);
+    // The rename lives in the folder: without this, a power cut could bring the old note back.
+    if (::fsync(folder) != 0)
+        return notConfirmed(errno);
+    return {true, {}};
 }
 
 } // namespace
 
 SaveResult SaveNote(const QString &notePath, const QString &text)
 {
-    const bool overwrite = NoteExists(notePath);
-    if (!overwrite && nameTakenByOther(notePath))
-        return {false, QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire.")};
-
-    QByteArray bytes = CodePage::toBytes(text);
-    if (!overwrite)
-        bytes.append("\r\n");
-
-    // QSaveFile writes a temporary file beside the note, flushes it to disk and renames it over
-    // the note only when everything was written; on failure it removes the temporary file.
-    QSaveFile file(notePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    // A diary is private: a new note is for its owner alone. An existing one keeps its mode.
-    if (!overwrite && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return {false, file.errorString()};
-    if (!writeAll(file, bytes))
-        return {false, file.errorString()};
-    if (!file.commit())
-        return {false, file.errorString()};
-    removeLeftovers(notePath);
-    syncDirectory(QFileInfo(notePath).canonicalPath());
-    return {true, {}};
+    try {
+        const QByteArray path = resolveLink(CodePage::toBytes(notePath));
+        if (path.isEmpty())
+            return refused(
+                QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
+        return save(path, text);
+    } catch (const std::bad_alloc &) {
+        return unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
+    }
 }
 
 EraseResult EraseNote(const QString &notePath)
 {
     if (!NoteExists(notePath))
         return {EraseResult::Status::NoNote, {}};
-    QFile file(notePath);
-    if (!file.remove())
-        return {EraseResult::Status::Failed, file.errorString()};
+    const FolderEntry entry = OpenFolderEntry(CodePage::toBytes(notePath));
+    const auto failed = [](const QString &what, int error) {
+        return EraseResult{EraseResult::Status::Failed,
+                           what + QStringLiteral(" : ") + SystemErrorText(error) + u'.'};
+    };
+    if (entry.error != 0)
+        return failed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"), entry.error);
+    if (::unlinkat(entry.folder.get(), entry.name.constData(), 0) != 0) {
+        // Another program erased it first: there is no note any more, as the user asked.
+        if (errno == ENOENT)
+            return {EraseResult::Status::NoNote, {}};
+        return failed(QStringLiteral("La note ne peut pas être effacée"), errno);
+    }
+    // Without this, a power cut could bring the erased note back.
+    if (::fsync(entry.folder.get()) != 0)
+        return failed(QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
+                                     "l'effacement ; elle pourrait revenir après une coupure de "
+                                     "courant"),
+                      errno);
     return {EraseResult::Status::Erased, {}};
 }

@@ -2,14 +2,14 @@
 
 #include <QString>
 
-// What became of a save; reason holds the system's explanation of a failure.
+// What became of a save; reason says in French why it failed.
 struct SaveResult
 {
     bool saved = false;
     QString reason;
 };
 
-// What became of an erase.
+// What became of an erase; reason says in French why it failed.
 struct EraseResult
 {
     enum class Status { Erased, NoNote, Failed };
@@ -19,8 +19,10 @@ struct EraseResult
 
 // Stores text as the note at notePath. A new note is the text followed by CR LF; an existing
 // note becomes the text alone, so that a loaded note saved unchanged keeps its bytes. The save is
-// atomic: on any failure the former note is left exactly as it was.
+// atomic and durable: the note is either exactly as it was or exactly the new bytes, written to
+// the disk, with the former note's mode, and its group where the user may give it. A note
+// without its owner's write bit is never replaced. Nothing else in the folder is touched.
 SaveResult SaveNote(const QString &notePath, const QString &text);
 
-// Deletes the note at notePath when there is one.
+// Deletes the note at notePath when there is one, durably.
 EraseResult EraseNote(const QString &notePath);

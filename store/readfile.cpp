@@ -1,13 +1,11 @@
 #include "readfile.h"
 
 #include "codepage.h"
+#include "filedescriptor.h"
 #include "messenger.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -15,50 +13,23 @@
 
 namespace {
 
-// Closes the descriptor on every way out of the read.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Notes are far smaller than this; a larger file is refused rather than allocated for.
-constexpr qint64 MaximumSize = std::numeric_limits<qint32>::max();
-
 std::optional<QByteArray> readBytes(const QString &path)
 {
     // Non-blocking, so that a FIFO in the note's place cannot hang the diary; it is then
     // refused as not being a regular file.
     const FileDescriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        ::open(CodePage::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return std::nullopt;
 
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        status.st_size > MaximumSize)
+        status.st_size > MaximumNoteSize)
         return std::nullopt;
 
     // A file that shrinks while it is read keeps its first size: the missing tail reads as
     // spaces. A read error is not a short file, and refuses the whole note instead.
-    QByteArray bytes;
-    try {
-        bytes.fill(' ', qsizetype(status.st_size));
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    QByteArray bytes(qsizetype(status.st_size), ' ');
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t count = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
@@ -75,12 +46,17 @@ std::optional<QByteArray> readBytes(const QString &path)
 
 } // namespace
 
-QString ReadFileText(const QString &path, Messenger &messenger)
+std::optional<QString> ReadFileText(const QString &path, Messenger &messenger)
 {
-    const std::optional<QByteArray> bytes = readBytes(path);
-    if (!bytes) {
-        messenger.warn(QStringLiteral("Impossible de lire le fichier ") + path);
-        return {};
+    std::optional<QString> text;
+    try {
+        if (const std::optional<QByteArray> bytes = readBytes(path))
+            text = CodePage::toText(*bytes);
+    } catch (const std::bad_alloc &) {
+        // Too little memory for this note: it is refused as unreadable, the diary goes on.
+        text.reset();
     }
-    return CodePage::toText(*bytes);
+    if (!text)
+        messenger.warn(QStringLiteral("Impossible de lire le fichier ") + path);
+    return text;
 }

@@ -1,7 +1,7 @@
 #include "formorvane.h"
 
-#include "appicon.h"
 #include "commandbutton.h"
+#include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -11,6 +11,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -37,14 +40,21 @@ int pixels(int twips)
     return qRound(double(twips) / TwipsPerPixel);
 }
 
-template <typename Control> Control *place(Control *control, const char *name)
+// The placement of a control, found when the program is compiled: a name missing from the
+// layout stops the build.
+consteval const Placement &placementOf(std::string_view name)
 {
-    for (const Placement &p : Layout) {
-        if (qstrcmp(p.name, name) == 0) {
-            control->setObjectName(QLatin1String(name));
-            control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
-        }
-    }
+    const Placement *p = std::find_if(std::begin(Layout), std::end(Layout),
+                                      [name](const Placement &p) { return p.name == name; });
+    if (p == std::end(Layout))
+        throw "no control of that name in the layout";
+    return *p;
+}
+
+template <typename Control> Control *place(Control *control, const Placement &p)
+{
+    control->setObjectName(QLatin1String(p.name));
+    control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     return control;
 }
 
@@ -61,23 +71,27 @@ QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
 
 } // namespace
 
-FormOrvane::FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidget *parent)
-    : QWidget(parent), m_noteDirectory(noteDirectory), m_messenger(messenger),
-      m_image1(place(new QLabel(this), "Image1")),
-      m_calendar1(place(new MonthCalendar(this), "Calendar1")),
-      m_text1(place(new TextBox(this), "Text1")),
-      m_btAnnuler(place(new CommandButton(QStringLiteral("Annuler"), this), "BtAnnuler")),
-      m_btEffacer(place(new CommandButton(QStringLiteral("Effacer"), this), "BtEffacer")),
-      m_btValider(place(new CommandButton(QStringLiteral("Valider"), this), "BtValider")),
-      m_btQuitter(place(new CommandButton(QStringLiteral("Quitter"), this), "BtQuitter"))
+FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
+    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
+      m_image1(place(new QLabel(this), placementOf("Image1"))),
+      m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
+      m_text1(place(new TextBox(this), placementOf("Text1"))),
+      m_btAnnuler(
+          place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
+      m_btEffacer(
+          place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
+      m_btValider(
+          place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
+      m_btQuitter(
+          place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
 {
     setWindowTitle(QStringLiteral("Orvane"));
-    setWindowIcon(AppIcon());
     setFont(comicFont(8.25));
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
-    // The icon lies beneath the calendar, which covers it.
-    m_image1->setPixmap(AppIcon().pixmap(32, 32));
+    // The application's icon, which the window shows too; it lies beneath the calendar, which
+    // covers it.
+    m_image1->setPixmap(windowIcon().pixmap(32, 32));
     m_image1->lower();
     m_calendar1->setFont(comicFont(8.25, QFont::Bold));
     m_text1->setFont(comicFont(9));
@@ -119,10 +133,20 @@ void FormOrvane::Form_Load()
 void FormOrvane::Calendar1_Click()
 {
     setPendingEdit(false);
-    TakeSelectedDay();
-    m_text1->putText(NoteExists(m_notePath) ? ReadFileText(m_notePath, m_messenger) : QString());
-    // Notes written by another program since the page was shown are marked too.
+    // Notes written or taken away by another program since the page was shown show too.
     markNoteDays();
+    m_unreadableNote.clear();
+    if (!TakeSelectedDay()) {
+        m_text1->putText({});
+        warnNoFolder(QStringLiteral("Impossible de lire la note du "));
+        return;
+    }
+    if (!NoteExists(m_notePath)) {
+        m_text1->putText({});
+        return;
+    }
+    if (!showNote())
+        m_unreadableNote = m_notePath;
 }
 
 void FormOrvane::Text1_Change()
@@ -132,7 +156,17 @@ void FormOrvane::Text1_Change()
 
 void FormOrvane::BtValider_Click()
 {
-    TakeSelectedDay();
+    if (!TakeSelectedDay()) {
+        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "));
+        return;
+    }
+    // An empty box in front of a note that could not be read is not that note's new text.
+    if (m_notePath == m_unreadableNote) {
+        m_messenger.warn(QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath +
+                         QStringLiteral("\nCette note n'a pas pu être lue ; elle est laissée telle "
+                                        "quelle. Choisissez de nouveau le jour pour la relire."));
+        return;
+    }
     const SaveResult result = SaveNote(m_notePath, m_text1->text());
     if (!result.saved) {
         m_messenger.warn(QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath +
@@ -148,7 +182,10 @@ void FormOrvane::BtAnnuler_Click()
 
 void FormOrvane::BtEffacer_Click()
 {
-    TakeSelectedDay();
+    if (!TakeSelectedDay()) {
+        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "));
+        return;
+    }
     const EraseResult result = EraseNote(m_notePath);
     switch (result.status) {
     case EraseResult::Status::Erased:
@@ -169,20 +206,52 @@ void FormOrvane::BtQuitter_Click()
     close();
 }
 
-void FormOrvane::TakeSelectedDay()
+bool FormOrvane::TakeSelectedDay()
 {
     m_selectedDate = m_calendar1->value();
-    const NoteLocation location = NotePathFor(m_selectedDate, m_noteDirectory);
-    m_dateText = location.dateText;
-    m_notePath = location.notePath;
+    const FolderLookup folder = m_noteFolder();
+    NoteLocation location = NotePathFor(m_selectedDate, folder.path);
+    m_dateText = std::move(location.dateText);
+    m_notePath = folder.found() ? std::move(location.notePath) : QString();
+    m_folderProblem = folder.reason;
+    return folder.found();
+}
+
+bool FormOrvane::showNote()
+{
+    // Measured: the box takes about four times the text's own size to show it.
+    constexpr qsizetype BoxMemoryPerText = 4;
+    std::optional<QString> text = ReadFileText(m_notePath, m_messenger);
+    if (!text) {
+        m_text1->putText({});
+        return false;
+    }
+    // A note read whole but too large for the memory left is as unreadable as a refused one.
+    if (!HasRoomFor(text->size() * qsizetype(sizeof(QChar)) * BoxMemoryPerText)) {
+        text.reset();
+        m_text1->putText({});
+        m_messenger.warn(QStringLiteral("Impossible de lire le fichier ") + m_notePath);
+        return false;
+    }
+    m_text1->putText(*text);
+    return true;
+}
+
+void FormOrvane::warnNoFolder(const QString &action)
+{
+    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem);
 }
 
 void FormOrvane::markNoteDays()
 {
     // Only the days on the page are looked up, however many notes the folder holds.
-    QList<QDate> noteDays = m_calendar1->shownDays();
-    noteDays.removeIf(
-        [this](QDate day) { return !NoteExists(NotePathFor(day, m_noteDirectory).notePath); });
+    const FolderLookup folder = m_noteFolder();
+    QList<QDate> noteDays;
+    if (folder.found()) {
+        noteDays = m_calendar1->shownDays();
+        noteDays.removeIf(
+            [&folder](QDate day) { return !NoteExists(NotePathFor(day, folder.path).notePath); });
+    }
     m_calendar1->setMarkedDays(noteDays);
 }
 

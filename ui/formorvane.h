@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programfolder.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -16,9 +18,10 @@ class FormOrvane : public QWidget
     Q_OBJECT
 
 public:
-    // Notes are kept in noteDirectory; warnings go through messenger. Today's note is loaded
-    // before the constructor returns, so before the window is first shown.
-    FormOrvane(const QString &noteDirectory, Messenger &messenger, QWidget *parent = nullptr);
+    // Notes are kept in the folder that noteFolder finds, afresh at each action; warnings go
+    // through messenger. Today's note is loaded before the constructor returns, so before the
+    // window is first shown.
+    FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent = nullptr);
 
 private:
     void Form_Load();
@@ -29,12 +32,16 @@ private:
     void BtEffacer_Click();
     void BtQuitter_Click();
 
-    void TakeSelectedDay();
+    // False when the note folder cannot be found: NotePath is then empty.
+    bool TakeSelectedDay();
+    // Puts the note read from NotePath into the box; false when it could not be read or shown.
+    bool showNote();
+    void warnNoFolder(const QString &action);
     // Bolds the calendar's shown days that have a note.
     void markNoteDays();
     void setPendingEdit(bool pending);
 
-    const QString m_noteDirectory;
+    const FolderSource m_noteFolder;
     Messenger &m_messenger;
 
     QLabel *m_image1;
@@ -48,4 +55,8 @@ private:
     QDate m_selectedDate;
     QString m_dateText;
     QString m_notePath;
+    // Why the note folder could not be found when the day was last taken.
+    QString m_folderProblem;
+    // The note that the box should show but could not read: a save must not replace it.
+    QString m_unreadableNote;
 };

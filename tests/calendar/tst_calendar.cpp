@@ -162,7 +162,7 @@ void TestCalendar::marksTheNoteDaysOfThePage()
     QVERIFY(QDir().mkpath(dir.notePath(folderDay)));
 
     QLocale::setDefault(QLocale(locale));
-    FormOrvane form(dir.path(), m_messenger);
+    FormOrvane form(FixedFolder(dir.path()), m_messenger);
     auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
     calendar->setCurrentPage(page.year(), page.month());
 
@@ -187,7 +187,7 @@ void TestCalendar::startUpMarksNotesAndToday()
     QVERIFY(dir.write(today.addDays(-1), "Anniversaire\r\n"));
     QVERIFY(dir.write(today.addDays(1), "Anniversaire\r\n"));
 
-    FormOrvane form(dir.path(), m_messenger);
+    FormOrvane form(FixedFolder(dir.path()), m_messenger);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
@@ -211,7 +211,7 @@ void TestCalendar::marksFollowSaveAndErase()
     const QDate today = QDate::currentDate();
     NoteFolder dir;
     QVERIFY(dir.isValid());
-    FormOrvane form(dir.path(), m_messenger);
+    FormOrvane form(FixedFolder(dir.path()), m_messenger);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
@@ -263,7 +263,7 @@ void TestCalendar::marksFollowPageChange()
     const QDate start(2026, 6, 15);
     NoteFolder dir;
     QVERIFY(dir.isValid());
-    FormOrvane form(dir.path(), m_messenger);
+    FormOrvane form(FixedFolder(dir.path()), m_messenger);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
@@ -308,7 +308,7 @@ void TestCalendar::loadingADayRefreshesTheMarks()
     QVERIFY(dir.isValid());
     const QDate gone = otherDayThisMonth();
     QVERIFY(dir.write(gone, "Courses\r\n"));
-    FormOrvane form(dir.path(), m_messenger);
+    FormOrvane form(FixedFolder(dir.path()), m_messenger);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *calendar = form.findChild<MonthCalendar *>("Calendar1");

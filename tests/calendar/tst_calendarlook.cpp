@@ -215,7 +215,7 @@ void TestCalendarLook::readableInEveryPalette()
     QFETCH(QPalette, shownWith);
     NoteFolder folder;
     QApplication::setPalette(shownWith);
-    FormOrvane window(folder.path(), m_messenger);
+    FormOrvane window(FixedFolder(folder.path()), m_messenger);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
@@ -259,7 +259,7 @@ void TestCalendarLook::focusIsFramed()
     QFETCH(QPalette, shownWith);
     NoteFolder folder;
     QApplication::setPalette(shownWith);
-    FormOrvane window(folder.path(), m_messenger);
+    FormOrvane window(FixedFolder(folder.path()), m_messenger);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));

@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
-"""Installs the diary into a temporary HOME, checks the program, menu entry and icons, then
-uninstalls it and checks that every note stays."""
+"""Installing the diary for its user, checked in a temporary HOME or prefix:
+- scripts/install and scripts/uninstall: the program, menu entry, metainfo and icons, every note
+  kept;
+- `cmake --install` into a prefix: a program that keeps its notes beside itself;
+- `scripts/orvane open`: only what running needs, the program installed and started from its
+  folder, its notes safe from the build folder.
+The diary is driven under a private X server with real clicks and keys."""
 
 import argparse
+import datetime
+import fnmatch
 import os
 import shutil
 import struct
@@ -11,6 +18,10 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+from xsession import (APP_ID, XSession, die_with_parent, french_environment,  # noqa: E402
+                      note_name, notes_in, temporary_folder, wait_for)
 
 ARGS = None
 NOTE = "jeudi 24 décembre 2026.jnl"
@@ -78,6 +89,17 @@ def png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
+def validate(*command):
+    """Runs a validator; gives its exit status and what it printed."""
+    done = subprocess.run(command, capture_output=True, text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
+def icon_files(icons, name):
+    return [icons / "16x16" / "apps" / f"{name}.png", icons / "32x32" / "apps" / f"{name}.png",
+            icons / "scalable" / "apps" / f"{name}.svg"]
+
+
 class InstallTest(unittest.TestCase):
     def setUp(self):
         self.home = Path(tempfile.mkdtemp(prefix="orvane-home-"))
@@ -92,33 +114,53 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(program.read_bytes(), Path(ARGS.program).read_bytes())
         self.assertTrue(os.access(program, os.X_OK))
 
-        entry_file = data / "applications" / "orvane.desktop"
-        validation = subprocess.run(["desktop-file-validate", str(entry_file)],
-                                    capture_output=True, text=True)
-        self.assertEqual((validation.returncode, validation.stdout + validation.stderr), (0, ""))
+        # One entry, named after the app id: an earlier install's orvane.desktop is gone.
+        self.assertEqual([p.name for p in (data / "applications").iterdir()],
+                         [f"{APP_ID}.desktop"])
+        entry_file = data / "applications" / f"{APP_ID}.desktop"
+        self.assertEqual(validate("desktop-file-validate", str(entry_file)), (0, ""))
         entry = read_entry(entry_file)
         self.assertEqual(entry["Type"], "Application")
         self.assertEqual(entry["Name"], "Orvane")
         self.assertEqual(entry["Comment"], "Une note pour chaque jour du calendrier")
         self.assertEqual(entry["Categories"], "Office;Calendar;")
-        self.assertEqual(entry["Icon"], "orvane")
+        self.assertEqual(entry["Icon"], APP_ID)
+        self.assertEqual(entry["StartupWMClass"], APP_ID)
         self.assertEqual(exec_arguments(entry["Exec"]), [str(program)])
         self.assertEqual(entry["TryExec"], str(program))
+        # Apart from where it starts the program, the entry is the one of res/.
+        written = {k: v for k, v in entry.items() if k not in ("Exec", "TryExec")}
+        shipped = {k: v for k, v in read_entry(self.res / f"{APP_ID}.desktop").items()
+                   if k not in ("Exec", "TryExec")}
+        self.assertEqual(written, shipped)
 
         icons = data / "icons" / "hicolor"
         for side in (16, 32):
-            icon = icons / f"{side}x{side}" / "apps" / "orvane.png"
+            icon = icons / f"{side}x{side}" / "apps" / f"{APP_ID}.png"
             self.assertEqual(png_size(icon), (side, side))
             self.assertEqual(icon.read_bytes(), (self.res / f"orvane-{side}.png").read_bytes())
-        self.assertEqual((icons / "scalable" / "apps" / "orvane.svg").read_bytes(),
+        self.assertEqual((icons / "scalable" / "apps" / f"{APP_ID}.svg").read_bytes(),
                          (self.res / "orvane.svg").read_bytes())
+        for old in icon_files(icons, "orvane"):
+            self.assertFalse(old.exists(), old)
+
+        metainfo = data / "metainfo" / f"{APP_ID}.metainfo.xml"
+        self.assertEqual(metainfo.read_bytes(),
+                         (self.res / f"{APP_ID}.metainfo.xml").read_bytes())
+        self.assertEqual(validate("appstreamcli", "validate", "--no-net", "--strict",
+                                  str(metainfo))[0], 0)
+        if data.name == "share":
+            # The metainfo, seen from the tree it was installed in, finds its menu entry.
+            status, report = validate("appstreamcli", "validate-tree", "--no-net", "--strict",
+                                      str(data.parent))
+            self.assertEqual(status, 0, report)
 
     def assertNothingRegistered(self, data):
         icons = data / "icons" / "hicolor"
-        for path in (data / "applications" / "orvane.desktop",
-                     icons / "16x16" / "apps" / "orvane.png",
-                     icons / "32x32" / "apps" / "orvane.png",
-                     icons / "scalable" / "apps" / "orvane.svg"):
+        for path in (data / "applications" / f"{APP_ID}.desktop",
+                     data / "applications" / "orvane.desktop",
+                     data / "metainfo" / f"{APP_ID}.metainfo.xml",
+                     *icon_files(icons, APP_ID), *icon_files(icons, "orvane")):
             self.assertFalse(path.exists(), path)
 
     def test_default_folder_reinstall_and_uninstall_keep_notes(self):
@@ -153,6 +195,35 @@ class InstallTest(unittest.TestCase):
         self.assertNothingRegistered(data)
         self.assertFalse(folder.exists())
 
+    def test_earlier_install_named_orvane(self):
+        """Earlier installs named the entry and the icons orvane: installing again replaces
+        them, and uninstalling finds the folder from the old entry and removes them."""
+        for script in ("install", "uninstall"):
+            with self.subTest(script):
+                home = self.home / script
+                folder = home / "Journal"
+                data = home / ".local" / "share"
+                folder.mkdir(parents=True)
+                shutil.copy(ARGS.program, folder / "orvane")
+                (folder / NOTE).write_bytes(NOTE_BYTES)
+                (data / "applications").mkdir(parents=True)
+                (data / "applications" / "orvane.desktop").write_text(
+                    f"[Desktop Entry]\nType=Application\nName=Orvane\n"
+                    f"Exec=\"{folder}/orvane\"\nTryExec={folder}/orvane\nIcon=orvane\n",
+                    encoding="utf-8")
+                for icon in icon_files(data / "icons" / "hicolor", "orvane"):
+                    icon.parent.mkdir(parents=True, exist_ok=True)
+                    icon.write_bytes(b"old")
+
+                arguments = ["--program", ARGS.program, folder] if script == "install" else []
+                self.assertRuns(run(script, *arguments, home=home))
+                if script == "install":
+                    self.assertInstalled(folder, data)
+                else:
+                    self.assertNothingRegistered(data)
+                    self.assertFalse((folder / "orvane").exists())
+                self.assertEqual((folder / NOTE).read_bytes(), NOTE_BYTES)
+
     def test_unwritable_folder_is_refused_in_french(self):
         # Root writes anywhere: the case runs as an ordinary user, from copies it can read.
         user = 65534 if os.geteuid() == 0 else None
@@ -178,9 +249,151 @@ class InstallTest(unittest.TestCase):
         self.assertNothingRegistered(home / ".local" / "share")
 
 
+class DiaryUnderX(unittest.TestCase):
+    """A private X server, and the French locale, to drive the installed diary."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.x.__enter__()
+        cls.addClassCleanup(cls.x.__exit__, None, None, None)
+        locale = temporary_folder()
+        cls.addClassCleanup(locale.cleanup)
+        cls.env = cls.x.env(french_environment(locale.name))
+        cls.env.pop("XDG_DATA_HOME", None)
+
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp(prefix="orvane-install-"))
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        self.today = note_name(datetime.date.today())
+
+    def start(self, command, env=None, output=subprocess.DEVNULL):
+        process = subprocess.Popen(command, env=env or self.env, cwd="/", stdout=output,
+                                   stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.addCleanup(self.stop, process)
+        return process
+
+    @staticmethod
+    def stop(process):
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+    def window_of(self, process, limit=20.0, output=None):
+        """The diary's window, shown by process; fails at once if process ends first."""
+        def shown():
+            if process.poll() is not None:
+                return True
+            return [w for w in self.x.visible_windows("Orvane")
+                    if self.x.window_type(w) == "NORMAL"]
+        found = wait_for("the diary's window", shown, limit)
+        if process.poll() is not None:
+            self.fail(f"ended with {process.returncode} before its window showed:\n"
+                      + (Path(output).read_text(errors="replace") if output else ""))
+        return found[0]
+
+    def save_and_quit(self, process, window, text, folder, notes):
+        """Types text at the end of the box, saves it with "Valider", waits for notes in folder,
+        then ends the diary with "Quitter"."""
+        self.x.type_in_box(window, text)
+        self.x.press(window, "BtValider")
+        try:
+            wait_for("the saved note", lambda: notes_in(folder) == notes)
+        except AssertionError:
+            self.assertEqual(notes_in(folder), notes)
+        self.x.press(window, "BtQuitter")
+        wait_for("the diary to end", lambda: process.poll() is not None)
+        self.assertEqual(process.returncode, 0)
+
+
+class CMakeInstallTest(DiaryUnderX):
+    def test_prefix_holds_a_working_program_and_what_the_desktop_needs(self):
+        prefix = self.work / "prefix"
+        done = subprocess.run(["cmake", "--install", ARGS.build, "--prefix", str(prefix)],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+        share = prefix / "share"
+        entry = share / "applications" / f"{APP_ID}.desktop"
+        self.assertEqual(validate("desktop-file-validate", str(entry)), (0, ""))
+        self.assertEqual(read_entry(entry)["Icon"], APP_ID)
+        status, report = validate("appstreamcli", "validate-tree", "--no-net", "--strict",
+                                  str(prefix))
+        self.assertEqual(status, 0, report)
+        self.assertIn(f"{APP_ID}.metainfo.xml", report)
+        for icon in icon_files(share / "icons" / "hicolor", APP_ID):
+            self.assertTrue(icon.is_file(), icon)
+
+        folder = prefix / "bin"
+        process = self.start([str(folder / "orvane")])
+        window = self.window_of(process)
+        self.save_and_quit(process, window, "Bonsoir", folder,
+                           {self.today: b"Bonsoir\r\n"})
+
+
+class OpenTest(DiaryUnderX):
+    # Packages of the test command's tools, none of which running the diary needs.
+    NOT_FOR_OPEN = ["clang*", "libclang*", "llvm*", "cppcheck", "xvfb", "xdotool", "openbox",
+                    "x11-utils", "weston", "appstream", "desktop-file-utils", "imagemagick",
+                    "python3*", "libxcb1-dev", "locales"]
+    FOR_OPEN = ["cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev",
+                "qt6-translations-l10n", "qt6-wayland", "fonts-comic-neue"]
+    FOR_TEST = ["weston", "qt6-wayland", "appstream", "desktop-file-utils", "xvfb", "xdotool",
+                "openbox", "clang-tidy-14", "cppcheck"]
+
+    @staticmethod
+    def packages(command):
+        done = subprocess.run(["bash", str(Path(ARGS.source) / "scripts" / "orvane"), "packages",
+                               command], capture_output=True, text=True, check=True)
+        return done.stdout.split()
+
+    def test_packages(self):
+        opening, testing = self.packages("open"), self.packages("test")
+        for pattern in self.NOT_FOR_OPEN:
+            with self.subTest(pattern):
+                self.assertEqual(fnmatch.filter(opening, pattern), [])
+        for name in self.FOR_OPEN:
+            with self.subTest(name):
+                self.assertIn(name, opening)
+        for name in self.FOR_TEST:
+            with self.subTest(name):
+                self.assertIn(name, testing)
+        # The test command installs everything open installs.
+        self.assertEqual([p for p in opening if p not in testing], [])
+
+    def test_open_starts_the_installed_copy_whose_notes_outlive_the_build(self):
+        home = self.work / "home"
+        home.mkdir()
+        build = self.work / "build"
+        folder = home / "Orvane"
+        output = self.work / "open.log"
+        env = dict(self.env, HOME=str(home), ORVANE_BUILD_DIR=str(build))
+        with open(output, "wb") as log:
+            process = self.start(["bash", str(Path(ARGS.source) / "scripts" / "orvane"), "open"],
+                                 env, log)
+        window = self.window_of(process, limit=600, output=output)
+
+        # open ends as the program installed in ~/Orvane, built alone.
+        self.assertEqual(os.readlink(f"/proc/{process.pid}/exe"), str(folder / "orvane"))
+        built = [str(p.relative_to(build)) for p in build.rglob("*")
+                 if p.is_file() and os.access(p, os.X_OK) and "CMakeFiles" not in p.parts]
+        self.assertEqual(built, ["app/orvane"])
+        entry = read_entry(home / ".local" / "share" / "applications" / f"{APP_ID}.desktop")
+        self.assertEqual(self.x.wm_class(window)[1], entry["StartupWMClass"])
+        self.save_and_quit(process, window, "Bonjour", folder,
+                           {self.today: b"Bonjour\r\n"})
+
+        # Without the build folder, the menu entry starts the diary on the same note.
+        shutil.rmtree(build)
+        process = self.start(exec_arguments(entry["Exec"]), dict(self.env, HOME=str(home)))
+        window = self.window_of(process)
+        self.save_and_quit(process, window, "!", folder, {self.today: b"Bonjour\r\n!"})
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--build", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

@@ -52,7 +52,7 @@ private:
 void TestAccessibility::init()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_window = new FormOrvane(m_noteFolder.path(), m_messenger);
+    m_window = new FormOrvane(FixedFolder(m_noteFolder.path()), m_messenger);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

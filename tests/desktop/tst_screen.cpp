@@ -2,6 +2,7 @@
 #include "formorvane.h"
 #include "recordingmessenger.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -19,6 +20,7 @@ class TestScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void windowFits_data();
     void windowFits();
     void iconIsSharpWhenLarge();
@@ -53,6 +55,12 @@ QString writeFontsWithoutComic(const QTemporaryDir &folder)
 
 } // namespace
 
+void TestScreen::initTestCase()
+{
+    // As the diary does at start.
+    QApplication::setWindowIcon(AppIcon());
+}
+
 void TestScreen::windowFits_data()
 {
     QTest::addColumn<QString>("scale");
@@ -81,7 +89,7 @@ void TestScreen::windowFits()
 
     QTemporaryDir noteFolder;
     RecordingMessenger messenger;
-    FormOrvane window(noteFolder.path(), messenger);
+    FormOrvane window(FixedFolder(noteFolder.path()), messenger);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -9,20 +9,10 @@ import subprocess
 import sys
 import unittest
 
-from xsession import (Diary, XSession, die_with_parent, french_environment, note_name,
-                      temporary_folder, wait_for)
+from xsession import (APP_ID, CLIENT_SIZE, Diary, XSession, die_with_parent,
+                      french_environment, note_name, temporary_folder, wait_for)
 
 BUILT = None
-
-# Where the window's controls lie, in twips (15 to a pixel): left, top, width, height.
-TWIPS = {
-    "Text1": (60, 2580, 5385, 1785),
-    "BtAnnuler": (255, 4575, 1080, 345),
-    "BtEffacer": (1550, 4575, 1080, 345),
-    "BtValider": (2845, 4575, 1080, 345),
-    "BtQuitter": (4140, 4575, 1080, 345),
-}
-CLIENT_SIZE = (round(5505 / 15), round(5010 / 15))
 
 
 class DiaryUnderX(unittest.TestCase):
@@ -49,35 +39,45 @@ class DiaryUnderX(unittest.TestCase):
             self.process.kill()
             self.process.wait()
 
-    def start(self, as_user=None):
-        command = [self.diary.program]
+    def start(self, as_user=None, program=None, folder_fd=None):
+        """Starts the diary; with folder_fd, as ./orvane from that folder, which may lie deeper
+        than any path can name."""
+        command = [program or self.diary.program]
         if as_user is not None:
             command = ["setpriv", f"--reuid={as_user}", f"--regid={as_user}", "--clear-groups",
                        *command]
         env = dict(self.env, HOME=self.diary.folder)
-        self.process = subprocess.Popen(command, env=env, cwd="/",
-                                        preexec_fn=die_with_parent)
+
+        def prepare():
+            die_with_parent()
+            if folder_fd is not None:
+                os.fchdir(folder_fd)
+
+        self.process = subprocess.Popen(command, env=env, cwd=None if folder_fd else "/",
+                                        pass_fds=() if folder_fd is None else (folder_fd,),
+                                        preexec_fn=prepare)
         return self.process
+
+    def dismiss_warning(self):
+        """Waits for the diary's warning and closes it with Enter."""
+        warning = wait_for("a warning", lambda: self.windows("DIALOG"))[0]
+        self.x.xdotool("windowactivate", "--sync", warning)
+        self.x.xdotool("key", "Return")
+        wait_for("the warning to close", lambda: not self.windows("DIALOG"))
 
     def windows(self, kind):
         return [w for w in self.x.visible_windows("Orvane")
                 if self.x.window_type(w) == kind]
 
     def main_window(self):
-        self.window = wait_for("the diary's window", lambda: self.windows("NORMAL"))[0]
+        self.window = self.x.diary_window()
         return self.window
 
     def press(self, control):
-        """Clicks the middle of control, found where the layout puts it in the window."""
-        x, y, _, _ = self.x.geometry(self.window)
-        left, top, width, height = (round(t / 15) for t in TWIPS[control])
-        self.x.click(x + left + width // 2, y + top + height // 2)
+        self.x.press(self.window, control)
 
     def type_in_box(self, text):
-        """Types text at the end of the box."""
-        self.press("Text1")
-        self.x.xdotool("key", "ctrl+End")
-        self.x.xdotool("type", "--delay", "15", text)
+        self.x.type_in_box(self.window, text)
 
     def pick_day(self, key):
         """From the box, Tab reaches the calendar, where an arrow key picks another day."""
@@ -99,6 +99,8 @@ class DiaryUnderX(unittest.TestCase):
         window = self.main_window()
         self.assertEqual(self.x.window_name(window), "Orvane")
         self.assertEqual(self.x.geometry(window)[2:], CLIENT_SIZE)
+        # Its class is the menu entry's StartupWMClass, by which the desktop finds the entry.
+        self.assertEqual(self.x.wm_class(window), ["orvane", APP_ID])
         self.press("BtQuitter")
         self.expect_exit()
 
@@ -176,6 +178,76 @@ class DiaryUnderX(unittest.TestCase):
         self.expect_exit()
         os.chmod(note, 0o600)
         self.assertEqual(self.diary.notes(), {os.path.basename(note): b"secret\r\n"})
+
+    def test_folder_named_in_another_code_page(self):
+        # A Latin-1 folder name, as a user of a one-byte locale has: its notes are found there.
+        base = temporary_folder()
+        self.addCleanup(base.cleanup)
+        folder = os.path.join(base.name, os.fsdecode(b"caf\xe9"))
+        os.mkdir(folder)
+        diary = Diary(BUILT, folder)
+        note = note_name(datetime.date.today())
+        with open(os.path.join(folder, note), "wb") as f:
+            f.write("déjà là\r\n".encode())
+
+        self.start(program=diary.program)
+        self.main_window()
+        self.type_in_box("!")
+        self.press("BtValider")
+        wait_for("the note saved in its folder",
+                 lambda: diary.notes() == {note: "déjà là\r\n!".encode()})
+        self.press("BtQuitter")
+        self.expect_exit()
+        self.assertFalse(os.path.exists(os.path.join("/", note)))
+        self.assertEqual(self.diary.notes(), {})
+
+    def test_folder_renamed_while_running(self):
+        folder = os.path.join(self.diary.folder, "journal")
+        os.mkdir(folder)
+        diary = Diary(BUILT, folder)
+        self.start(program=diary.program)
+        self.main_window()
+        renamed = os.path.join(self.diary.folder, "journal renommé")
+        os.rename(folder, renamed)
+
+        self.type_in_box("suivi")
+        self.press("BtValider")
+        note = note_name(datetime.date.today())
+        wait_for("the note saved in the renamed folder",
+                 lambda: os.path.exists(os.path.join(renamed, note)))
+        self.press("BtQuitter")
+        self.expect_exit()
+        self.assertFalse(os.path.exists(folder))
+        with open(os.path.join(renamed, note), "rb") as f:
+            self.assertEqual(f.read(), b"suivi\r\n")
+
+    def test_folder_deeper_than_any_path(self):
+        # No path names the folder: the diary says so at each action and writes nowhere.
+        deep = os.open(self.diary.folder, os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", self.diary.folder + "/d"]))
+        depth = 0
+        while depth * 201 < 4200:
+            os.mkdir("d" * 200, dir_fd=deep)
+            inner = os.open("d" * 200, os.O_RDONLY | os.O_DIRECTORY, dir_fd=deep)
+            os.close(deep)
+            deep, depth = inner, depth + 1
+        self.addCleanup(os.close, deep)
+        with open(self.diary.program, "rb") as built:
+            program = os.open("orvane", os.O_WRONLY | os.O_CREAT, 0o755, dir_fd=deep)
+            os.write(program, built.read())
+            os.close(program)
+        note = note_name(datetime.date.today())
+
+        self.start(program="./orvane", folder_fd=deep)
+        self.dismiss_warning()
+        self.main_window()
+        self.type_in_box("nulle part")
+        self.press("BtValider")
+        self.dismiss_warning()
+        self.press("BtQuitter")
+        self.expect_exit()
+        self.assertEqual(os.listdir(deep), ["orvane"])
+        self.assertFalse(os.path.exists(os.path.join("/", note)))
 
 
 if __name__ == "__main__":

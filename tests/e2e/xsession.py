@@ -8,6 +8,20 @@ import subprocess
 import tempfile
 import time
 
+# The name the desktop knows the diary by: its menu entry, metainfo and icons, and its windows'
+# app id.
+APP_ID = "io.github.orvane.orvane"
+
+# Where the window's controls lie, in twips (15 to a pixel): left, top, width, height.
+TWIPS = {
+    "Text1": (60, 2580, 5385, 1785),
+    "BtAnnuler": (255, 4575, 1080, 345),
+    "BtEffacer": (1550, 4575, 1080, 345),
+    "BtValider": (2845, 4575, 1080, 345),
+    "BtQuitter": (4140, 4575, 1080, 345),
+}
+CLIENT_SIZE = (round(5505 / 15), round(5010 / 15))
+
 FRENCH_DAYS = ["lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"]
 FRENCH_MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août",
                  "septembre", "octobre", "novembre", "décembre"]
@@ -148,8 +162,32 @@ class XSession:
         return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
                 int(info["Width"]), int(info["Height"]))
 
+    def wm_class(self, window):
+        """The instance and class names of the window's WM_CLASS."""
+        listed = self.run("xprop", "-id", window, "WM_CLASS")
+        _, _, names = listed.partition("=")
+        return [name.strip().strip('"') for name in names.split(",")]
+
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def press(self, window, control):
+        """Clicks the middle of the diary's control, found where the layout puts it in window."""
+        x, y, _, _ = self.geometry(window)
+        left, top, width, height = (round(t / 15) for t in TWIPS[control])
+        self.click(x + left + width // 2, y + top + height // 2)
+
+    def type_in_box(self, window, text):
+        """Types text at the end of the diary's box."""
+        self.press(window, "Text1")
+        self.xdotool("key", "ctrl+End")
+        self.xdotool("type", "--delay", "15", text)
+
+    def diary_window(self, limit=20.0):
+        """The diary's main window, once it is mapped."""
+        return wait_for("the diary's window",
+                        lambda: [w for w in self.visible_windows("Orvane")
+                                 if self.window_type(w) == "NORMAL"], limit)[0]
 
     def screenshot(self, window, path):
         """The window with its frame, as an image file."""
@@ -167,14 +205,18 @@ class Diary:
         os.chmod(self.program, 0o755)
 
     def notes(self):
-        """Every file of the folder but the program, with its bytes."""
-        result = {}
-        for name in sorted(os.listdir(self.folder)):
-            path = os.path.join(self.folder, name)
-            if name != "orvane" and os.path.isfile(path):
-                with open(path, "rb") as f:
-                    result[name] = f.read()
-        return result
+        return notes_in(self.folder)
+
+
+def notes_in(folder):
+    """Every file of the folder but the program, with its bytes."""
+    result = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if name != "orvane" and os.path.isfile(path):
+            with open(path, "rb") as f:
+                result[name] = f.read()
+    return result
 
 
 def temporary_folder():

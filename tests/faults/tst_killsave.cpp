@@ -1,27 +1,20 @@
 #include "notewriter.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <csignal>
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
-// A save killed at any moment leaves the former note or the new one, whole, never a mix; and
-// the next save leaves nothing of the killed one behind.
+// A save killed at any moment leaves the former note or the new one, whole, never a mix. The
+// only other file it may leave is its own temporary file, under a hidden name that only the
+// diary makes; the next saves remove nothing, so a user's file can never be taken for one.
 class TestKillSave : public QObject
 {
     Q_OBJECT
@@ -44,6 +37,8 @@ void TestKillSave::killedSaveLeavesAWholeNote()
     constexpr int Kills = 250;
     QRandomGenerator *random = QRandomGenerator::global();
     int killedWith[2] = {0, 0};
+    qsizetype leftovers = 0;
+    const QRegularExpression ownTemporaryName(QStringLiteral("^\\.orvane-save-[a-z0-9]{6}$"));
     for (int kill = 0; kill < Kills; ++kill) {
         QProcess saver;
         saver.start(QStringLiteral(SAVELOOP),
@@ -58,16 +53,21 @@ void TestKillSave::killedSaveLeavesAWholeNote()
         QVERIFY(saver.waitForFinished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
 
-        const QByteArray bytes = fileBytes(note);
+        const QByteArray bytes = TestFiles::read(note).value_or("<unreadable>");
         QVERIFY2(bytes == shortText || bytes == longText,
                  qPrintable(QStringLiteral("kill %1 left %2 bytes").arg(kill).arg(bytes.size())));
         ++killedWith[bytes == longText ? 1 : 0];
 
         QVERIFY(SaveNote(note, QString::fromUtf8(longText)).saved);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{QFileInfo(note).fileName()});
+        QStringList others =
+            QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY(others.removeOne(QFileInfo(note).fileName()));
+        for (const QString &name : std::as_const(others))
+            QVERIFY2(ownTemporaryName.match(name).hasMatch(), qPrintable(name));
+        leftovers = others.size();
     }
-    qInfo("%d kills left the short note, %d the long one", killedWith[0], killedWith[1]);
+    qInfo("%d kills left the short note, %d the long one; %lld left a temporary file",
+          killedWith[0], killedWith[1], qlonglong(leftovers));
     // Kills fell on both sides of a save's end, or the test proved nothing.
     QVERIFY(killedWith[0] > 0 && killedWith[1] > 0);
 }

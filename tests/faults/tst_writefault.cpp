@@ -1,12 +1,8 @@
-#include "formorvane.h"
-#include "notenaming.h"
-#include "recordingmessenger.h"
-#include "textbox.h"
+#include "diary.h"
+#include "notefolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QPushButton>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <csignal>
@@ -42,12 +38,6 @@ private:
     bool m_set = false;
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
 } // namespace
 
 // A save that the system cannot write to the end, through the window: the user is told, the
@@ -71,49 +61,40 @@ void TestWriteFault::failedWriteKeepsEverything_data()
 void TestWriteFault::failedWriteKeepsEverything()
 {
     QFETCH(QByteArray, stored);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString note = NotePathFor(QDate::currentDate(), folder.path()).notePath;
-    if (!stored.isEmpty()) {
-        QFile file(note);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(stored), stored.size());
-    }
+    const NoteFolder folder;
+    const QDate today = QDate::currentDate();
+    const QString note = folder.notePath(today);
+    if (!stored.isEmpty())
+        QVERIFY(folder.write(today, stored));
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
 
-    RecordingMessenger messenger;
-    FormOrvane window(folder.path(), messenger);
-    auto *text1 = window.findChild<TextBox *>(QStringLiteral("Text1"));
-    auto *btValider = window.findChild<QPushButton *>(QStringLiteral("BtValider"));
-    QVERIFY(text1 && btValider);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    QTest::keyClick(text1, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(text1,
-                     QStringLiteral("une longue journee de travail, trop longue pour le disque"));
-    const QString typed = text1->text();
+    const QString typed =
+        QStringLiteral("une longue journée de travail, trop longue pour le disque");
+    diary.type(typed);
+    const QString shown = diary.box()->toPlainText();
     {
         const FileSizeLimit limit(16);
         QVERIFY(limit.isSet());
-        QTest::mouseClick(btValider, Qt::LeftButton);
+        diary.click("BtValider");
     }
 
-    QCOMPARE(messenger.warnings.size(), 1);
-    QVERIFY2(messenger.warnings.first().startsWith(
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().startsWith(
                  QStringLiteral("Impossible d'enregistrer le fichier ") + note),
-             qPrintable(messenger.warnings.first()));
-    QCOMPARE(text1->text(), typed);
-    QVERIFY(btValider->isEnabled());
-    QCOMPARE(fileBytes(note), stored.isEmpty() ? QByteArray("<absent>") : stored);
-    const QStringList expectedFiles =
-        stored.isEmpty() ? QStringList() : QStringList{QFileInfo(note).fileName()};
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), expectedFiles);
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(diary.box()->toPlainText(), shown);
+    QVERIFY(diary.pendingEdit());
+    QCOMPARE(folder.read(today), stored.isEmpty() ? std::nullopt : std::optional(stored));
+    QCOMPARE(folder.names(),
+             stored.isEmpty() ? QStringList() : QStringList{QFileInfo(note).fileName()});
 
     // Once the disk takes writes again, the same click saves what was kept.
-    QTest::mouseClick(btValider, Qt::LeftButton);
-    QCOMPARE(messenger.warnings.size(), 1);
+    diary.click("BtValider");
+    QCOMPARE(diary.messenger.warnings.size(), 1);
     const QByteArray ending = stored.isEmpty() ? QByteArray("\r\n") : QByteArray();
-    QCOMPARE(fileBytes(note), typed.toUtf8() + ending);
+    QCOMPARE(folder.read(today), stored + typed.toUtf8() + ending);
 }
 
 QTEST_MAIN(TestWriteFault)

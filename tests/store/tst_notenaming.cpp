@@ -1,6 +1,7 @@
 #include "monthcalendar.h"
 #include "notenaming.h"
 #include "testchild.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,11 +36,6 @@ namespace {
 // Makes the entry at the given path, in the given folder; false when it could not.
 using MakeEntry = std::function<bool(const QDir &, const QString &)>;
 
-bool makeFifo(const QString &path)
-{
-    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-}
-
 bool makeSocket(const QString &path)
 {
     sockaddr_un address{};
@@ -59,9 +55,7 @@ bool makeSocket(const QString &path)
 bool makeFile(const QString &path, QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
                                                                           QFileDevice::WriteOwner)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("x\r\n") == 3 &&
-           file.setPermissions(permissions);
+    return TestFiles::write(path, "x\r\n") && QFile::setPermissions(path, permissions);
 }
 
 } // namespace
@@ -202,8 +196,9 @@ void TestNoteNaming::noteExists_data()
         return dir.mkdir(QStringLiteral("target")) && link(QStringLiteral("target"))(dir, path);
     }) << false;
     QTest::newRow("dangling link") << Make(link(QStringLiteral("nowhere"))) << false;
-    QTest::newRow("FIFO") << Make([](const QDir &, const QString &path) { return makeFifo(path); })
-                          << false;
+    QTest::newRow("FIFO") << Make([](const QDir &, const QString &path) {
+        return TestFiles::makeFifo(path);
+    }) << false;
     QTest::newRow("socket") << Make([](const QDir &, const QString &path) {
         return makeSocket(path);
     }) << false;

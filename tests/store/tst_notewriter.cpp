@@ -2,11 +2,12 @@
 #include "notewriter.h"
 #include "permissionsguard.h"
 #include "testchild.h"
+#include "testfiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,10 +27,14 @@ private slots:
 
     void routes_data();
     void routes();
-    void newNoteIsPrivate_data();
-    void newNoteIsPrivate();
-    void existingNoteKeepsMode_data();
-    void existingNoteKeepsMode();
+    void modes_data();
+    void modes();
+    void readOnlyNoteIsKept_data();
+    void readOnlyNoteIsKept();
+    void ownerAndGroupKept();
+    void userFilesBesideTheNote();
+    void fatFileSystem_data();
+    void fatFileSystem();
     void throughSymbolicLink();
     void otherEntryWithTheName_data();
     void otherEntryWithTheName();
@@ -54,46 +59,6 @@ namespace {
 using MakeEntry = std::function<bool(const QDir &folder, const QString &notePath)>;
 
 const QString NoteName = QStringLiteral("jeudi 24 décembre 2026.jnl");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status
-    {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
-}
-
-// Everything below folder, links not followed: each entry's type and mode with a file's bytes or
-// a link's target. Two equal snapshots mean nothing was changed, added or left behind.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const mode_t mode = modeOf(path);
-        QByteArray entry = QByteArray::number(mode, 8) + ' ';
-        if (S_ISLNK(mode))
-            entry += QFile::encodeName(QFile::symLinkTarget(path));
-        else if (S_ISREG(mode))
-            entry += readFile(path);
-        entries.insert(QDir(folder).relativeFilePath(path), entry);
-    }
-    return entries;
-}
 
 // Sets the process's file-creation mask for the life of the object.
 class UmaskScope
@@ -138,6 +103,49 @@ SaveResult saveUnderFileSizeLimit(const QString &path, const QString &text, rlim
         return {true, QStringLiteral("the child process did not answer")};
     return {message.startsWith('1'), QString::fromUtf8(message.mid(1))};
 }
+
+// A small FAT image mounted through FUSE for the life of the object.
+class FatMount
+{
+public:
+    FatMount(const QString &image, const QString &mountPoint) : m_mountPoint(mountPoint)
+    {
+        if (::geteuid() != 0) {
+            m_why = QStringLiteral("only root may mount it");
+            return;
+        }
+        QProcess make;
+        make.start(QStringLiteral("mkfs.vfat"),
+                   {QStringLiteral("-C"), image, QStringLiteral("4096")});
+        if (!make.waitForFinished() || make.exitCode() != 0) {
+            m_why = QStringLiteral("mkfs.vfat: ") + make.errorString();
+            return;
+        }
+        QProcess mount;
+        mount.start(QStringLiteral("fusefat"),
+                    {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint});
+        m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
+                    mount.exitCode() == 0;
+        if (!m_mounted)
+            m_why = QStringLiteral("fusefat: ") + mount.errorString() +
+                    QString::fromLocal8Bit(mount.readAllStandardError());
+    }
+    ~FatMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mountPoint});
+    }
+    FatMount(const FatMount &) = delete;
+    FatMount &operator=(const FatMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+
+private:
+    QString m_mountPoint;
+    QString m_why;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -191,56 +199,162 @@ void TestNoteWriter::routes()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     if (existing)
-        QVERIFY(writeFile(notePath(), old));
+        QVERIFY(TestFiles::write(notePath(), old));
 
     const SaveResult result = SaveNote(notePath(), text);
     QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(result.reason, QString());
-    QCOMPARE(readFile(notePath()), bytes);
+    QCOMPARE(TestFiles::read(notePath()), bytes);
     QCOMPARE(QDir(m_folder->path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{NoteName});
 }
 
-void TestNoteWriter::newNoteIsPrivate_data()
+// A new note is for its owner alone whatever the umask; a note saved over keeps its exact mode.
+void TestNoteWriter::modes_data()
 {
+    QTest::addColumn<std::optional<int>>("oldMode");
     QTest::addColumn<int>("umask");
-    QTest::newRow("umask 022") << 022;
-    QTest::newRow("umask 000") << 0;
-    QTest::newRow("umask 077") << 077;
-    QTest::newRow("umask 277") << 0277;
-}
-
-void TestNoteWriter::newNoteIsPrivate()
-{
-    QFETCH(int, umask);
-    const UmaskScope mask(mode_t(umask & 0777));
-    const SaveResult result = SaveNote(notePath(), QStringLiteral("secret"));
-    QVERIFY2(result.saved, qPrintable(result.reason));
-    QCOMPARE(modeOf(notePath()) & 07777, mode_t(0600));
-    QCOMPARE(readFile(notePath()), QByteArray("secret\r\n"));
-}
-
-void TestNoteWriter::existingNoteKeepsMode_data()
-{
     QTest::addColumn<int>("mode");
-    QTest::newRow("0644") << 0644;
-    QTest::newRow("0640") << 0640;
-    QTest::newRow("0600") << 0600;
-    QTest::newRow("0666") << 0666;
+    for (const int umask : {022, 0, 077, 0277})
+        QTest::addRow("new note, umask %03o", umask) << std::optional<int>() << umask << 0600;
+    for (const int mode : {0600, 0640, 0644, 0664, 0666, 0660, 02664})
+        QTest::addRow("note of mode %04o", mode) << std::optional(mode) << 077 << mode;
 }
 
-void TestNoteWriter::existingNoteKeepsMode()
+void TestNoteWriter::modes()
 {
+    QFETCH(std::optional<int>, oldMode);
+    QFETCH(int, umask);
     QFETCH(int, mode);
-    QVERIFY(writeFile(notePath(), "old\r\n"));
-    QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
+    if (oldMode) {
+        QVERIFY(TestFiles::write(notePath(), "old\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(*oldMode)), 0);
+    }
 
-    const UmaskScope mask(077);
+    const UmaskScope mask{mode_t(umask)};
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY2(result.saved, qPrintable(result.reason));
-    QCOMPARE(modeOf(notePath()) & 07777, mode_t(mode));
-    QCOMPARE(readFile(notePath()), QByteArray("new"));
+    QCOMPARE(TestFiles::mode(notePath()) & 07777, mode_t(mode));
+    QCOMPARE(TestFiles::read(notePath()), oldMode ? QByteArray("new") : QByteArray("new\r\n"));
+}
+
+// A note without its owner's write bit is never replaced, not even by root, who may write
+// anything: its mode and bytes stay.
+void TestNoteWriter::readOnlyNoteIsKept_data()
+{
+    QTest::addColumn<int>("mode");
+    for (const int mode : {0400, 0444, 0466, 0000})
+        QTest::addRow("%04o", mode) << mode;
+}
+
+void TestNoteWriter::readOnlyNoteIsKept()
+{
+    QFETCH(int, mode);
+    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
+    QCOMPARE(::chmod(QFile::encodeName(notePath()).constData(), mode_t(mode)), 0);
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
+    QVERIFY(!result.saved);
+    QCOMPARE(result.reason,
+             QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
+}
+
+// A note shared in a group's folder stays the group's, and root keeps its owner too.
+void TestNoteWriter::ownerAndGroupKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file another owner");
+    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
+    const QByteArray path = QFile::encodeName(notePath());
+    QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(path.constData(), 0664), 0);
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    struct stat status = {};
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(status.st_mode & 07777, mode_t(0664));
+    QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
+}
+
+// Saving and erasing touch the note alone: the user's copies, backups and look-alike names
+// beside it, and even an earlier save's own leftover, stay byte for byte.
+void TestNoteWriter::userFilesBesideTheNote()
+{
+    const QDir folder(m_folder->path());
+    const QStringList userFiles = {
+        NoteName + QStringLiteral(".backup"),
+        NoteName + QStringLiteral(".copie1"),
+        NoteName + QStringLiteral(".ancien"),
+        NoteName + QStringLiteral(".ABC123"),
+        NoteName + u'~',
+        u'.' + NoteName + QStringLiteral(".swp"),
+        QStringLiteral("vendredi 25 décembre 2026.jnl.backup"),
+        QStringLiteral(".orvane-save-abc123"),
+    };
+    for (const QString &name : userFiles)
+        QVERIFY(TestFiles::write(folder.filePath(name), name.toUtf8() + "\r\n"));
+    QVERIFY(QFile::link(folder.filePath(userFiles.first()),
+                        folder.filePath(QStringLiteral("lien vers la copie"))));
+    const QMap<QString, QByteArray> files = TestFiles::snapshot(m_folder->path());
+
+    for (const QString &text : {QStringLiteral("première"), QStringLiteral("seconde")}) {
+        const SaveResult result = SaveNote(notePath(), text);
+        QVERIFY2(result.saved, qPrintable(result.reason));
+        QMap<QString, QByteArray> now = TestFiles::snapshot(m_folder->path());
+        QVERIFY(now.remove(NoteName) == 1);
+        QCOMPARE(now, files);
+    }
+    QCOMPARE(EraseNote(notePath()).status, EraseResult::Status::Erased);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), files);
+}
+
+// On a real FAT file system (mounted through FUSE, which root may do): there are no Unix modes
+// and no unnamed files, yet new notes are made, replaced and erased, and nothing is left behind.
+void TestNoteWriter::fatFileSystem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("plain name") << QStringLiteral("lundi 30 novembre 2026.jnl") << true;
+    // fusefat refuses accented names itself: the user is told, nothing is made.
+    QTest::newRow("accented name") << NoteName << false;
+}
+
+void TestNoteWriter::fatFileSystem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saves);
+    const QString image = m_folder->filePath(QStringLiteral("cle.img"));
+    const QString mount = m_folder->filePath(QStringLiteral("cle"));
+    QVERIFY(QDir().mkdir(mount));
+    FatMount fat(image, mount);
+    if (!fat.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no FAT file system can be mounted here: ") + fat.why()));
+    const QString path = mount + u'/' + name;
+
+    const SaveResult created = SaveNote(path, QStringLiteral("sur la clé"));
+    QCOMPARE(created.saved, saves);
+    if (!saves) {
+        QVERIFY(!created.reason.isEmpty());
+        QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        return;
+    }
+    QVERIFY2(created.saved, qPrintable(created.reason));
+    QCOMPARE(TestFiles::read(path), QByteArray("sur la cl\xc3\xa9\r\n"));
+    const SaveResult replaced = SaveNote(path, QStringLiteral("remplacée"));
+    QVERIFY2(replaced.saved, qPrintable(replaced.reason));
+    QCOMPARE(TestFiles::read(path), QByteArray("remplac\xc3\xa9\x65"));
+    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
+    QCOMPARE(EraseNote(path).status, EraseResult::Status::Erased);
+    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 // A note kept elsewhere through a link is written where it lies; the link stays a link.
@@ -248,14 +362,14 @@ void TestNoteWriter::throughSymbolicLink()
 {
     const QString target = m_folder->filePath(QStringLiteral("elsewhere/note"));
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("elsewhere")));
-    QVERIFY(writeFile(target, "old text\r\n"));
+    QVERIFY(TestFiles::write(target, "old text\r\n"));
     QVERIFY(QFile::link(target, notePath()));
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new text\r\n"));
     QVERIFY2(result.saved, qPrintable(result.reason));
-    QVERIFY(S_ISLNK(modeOf(notePath())));
+    QVERIFY(S_ISLNK(TestFiles::mode(notePath())));
     QCOMPARE(QFile::symLinkTarget(notePath()), target);
-    QCOMPARE(readFile(target), QByteArray("new text\r\n"));
+    QCOMPARE(TestFiles::read(target), QByteArray("new text\r\n"));
     QCOMPARE(
         QDir(m_folder->filePath(QStringLiteral("elsewhere"))).entryList(QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral("note")});
@@ -266,11 +380,10 @@ void TestNoteWriter::otherEntryWithTheName_data()
 {
     QTest::addColumn<MakeEntry>("make");
     QTest::newRow("directory") << MakeEntry([](const QDir &folder, const QString &path) {
-        return folder.mkdir(path) && writeFile(path + QStringLiteral("/inside"), "keep");
+        return folder.mkdir(path) && TestFiles::write(path + QStringLiteral("/inside"), "keep");
     });
-    QTest::newRow("FIFO") << MakeEntry([](const QDir &, const QString &path) {
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    });
+    QTest::newRow("FIFO") << MakeEntry(
+        [](const QDir &, const QString &path) { return TestFiles::makeFifo(path); });
     QTest::newRow("dangling link") << MakeEntry([](const QDir &folder, const QString &path) {
         return QFile::link(folder.filePath(QStringLiteral("nowhere")), path);
     });
@@ -284,12 +397,12 @@ void TestNoteWriter::otherEntryWithTheName()
 {
     QFETCH(MakeEntry, make);
     QVERIFY(make(QDir(m_folder->path()), notePath()));
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("text"));
     QVERIFY(!result.saved);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 // Where the user may not write, the save fails with the system's reason and changes nothing.
@@ -315,17 +428,17 @@ void TestNoteWriter::refused()
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u'/' + NoteName;
     if (existing) {
-        QVERIFY(writeFile(path, "old note\r\n"));
+        QVERIFY(TestFiles::write(path, "old note\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(noteMode)), 0);
     }
     const PermissionsGuard guard(folder);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = SaveNote(path, QStringLiteral("new note"));
     QVERIFY(!result.saved);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 // A disk that fills up part-way through a save leaves the former note as it was.
@@ -340,13 +453,13 @@ void TestNoteWriter::fileSizeLimit()
 {
     QFETCH(bool, existing);
     if (existing)
-        QVERIFY(writeFile(notePath(), "old note\r\n"));
-    const QMap<QString, QByteArray> before = snapshot(m_folder->path());
+        QVERIFY(TestFiles::write(notePath(), "old note\r\n"));
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
 
     const SaveResult result = saveUnderFileSizeLimit(notePath(), QString(200000, u'é'), 64 * 1024);
     QVERIFY(!result.saved);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(snapshot(m_folder->path()), before);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
 void TestNoteWriter::erase_data()
@@ -358,14 +471,14 @@ void TestNoteWriter::erase_data()
     const auto nothing = [](const QDir &, const QString &) { return true; };
     QTest::newRow("no note") << MakeEntry(nothing) << int(Status::NoNote) << QStringList();
     QTest::newRow("note") << MakeEntry([](const QDir &, const QString &path) {
-        return writeFile(path, "x\r\n");
+        return TestFiles::write(path, "x\r\n");
     }) << int(Status::Erased)
                           << QStringList();
     QTest::newRow("empty note") << MakeEntry([](const QDir &, const QString &path) {
-        return writeFile(path, {});
+        return TestFiles::write(path, {});
     }) << int(Status::Erased) << QStringList();
     QTest::newRow("link to a note") << MakeEntry([](const QDir &folder, const QString &path) {
-        return writeFile(folder.filePath(QStringLiteral("target")), "x") &&
+        return TestFiles::write(folder.filePath(QStringLiteral("target")), "x") &&
                QFile::link(folder.filePath(QStringLiteral("target")), path);
     }) << int(Status::Erased) << QStringList{QStringLiteral("target")};
     QTest::newRow("directory") << MakeEntry([](const QDir &folder, const QString &path) {
@@ -382,16 +495,17 @@ void TestNoteWriter::erase()
     QFETCH(MakeEntry, make);
     QFETCH(int, status);
     QFETCH(QStringList, left);
-    QVERIFY(writeFile(m_folder->filePath(QStringLiteral("vendredi 25 décembre 2026.jnl")), "y"));
+    QVERIFY(
+        TestFiles::write(m_folder->filePath(QStringLiteral("vendredi 25 décembre 2026.jnl")), "y"));
     QVERIFY(make(QDir(m_folder->path()), notePath()));
-    QMap<QString, QByteArray> expected = snapshot(m_folder->path());
+    QMap<QString, QByteArray> expected = TestFiles::snapshot(m_folder->path());
     if (status == int(EraseResult::Status::Erased))
         expected.remove(NoteName);
 
     const EraseResult result = EraseNote(notePath());
     QCOMPARE(int(result.status), status);
     QCOMPARE(result.reason, QString());
-    QCOMPARE(snapshot(m_folder->path()), expected);
+    QCOMPARE(TestFiles::snapshot(m_folder->path()), expected);
     QStringList names =
         QDir(m_folder->path())
             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -407,14 +521,14 @@ void TestNoteWriter::eraseRefused()
     const QString folder = m_folder->filePath(QStringLiteral("notes"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u'/' + NoteName;
-    QVERIFY(writeFile(path, "keep\r\n"));
+    QVERIFY(TestFiles::write(path, "keep\r\n"));
     const PermissionsGuard guard(folder);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
 
     const EraseResult result = EraseNote(path);
     QCOMPARE(result.status, EraseResult::Status::Failed);
     QVERIFY(!result.reason.isEmpty());
-    QCOMPARE(readFile(path), QByteArray("keep\r\n"));
+    QCOMPARE(TestFiles::read(path), QByteArray("keep\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestNoteWriter)

@@ -1,7 +1,9 @@
+#include "faultinjection.h"
 #include "permissionsguard.h"
 #include "readfile.h"
 #include "recordingmessenger.h"
 #include "testchild.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,9 @@ private slots:
     void unreadable();
     void tooLarge_data();
     void tooLarge();
+    void shortRead_data();
     void shortRead();
+    void readError();
 };
 
 namespace {
@@ -33,12 +37,6 @@ namespace {
 using MakeEntry = std::function<bool(const QString &)>;
 
 const QString Warning = QStringLiteral("Impossible de lire le fichier ");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -63,10 +61,10 @@ void TestReadFile::content()
     QFETCH(QString, text);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(TestFiles::write(path, bytes));
 
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), text);
+    QCOMPARE(ReadFileText(path, messenger), std::optional<QString>(text));
     QCOMPARE(messenger.warnings, QStringList());
 }
 
@@ -77,17 +75,16 @@ void TestReadFile::unreadable_data()
     QTest::addColumn<MakeEntry>("make");
     QTest::newRow("missing") << MakeEntry([](const QString &) { return true; });
     QTest::newRow("no read permission") << MakeEntry([](const QString &path) {
-        return writeFile(path, "secret\r\n") &&
+        return TestFiles::write(path, "secret\r\n") &&
                QFile::setPermissions(path, QFileDevice::WriteOwner);
     });
     QTest::newRow("directory") << MakeEntry([](const QString &path) { return QDir().mkdir(path); });
-    QTest::newRow("FIFO") << MakeEntry([](const QString &path) {
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    });
+    QTest::newRow("FIFO") << MakeEntry(
+        [](const QString &path) { return TestFiles::makeFifo(path); });
     QTest::newRow("link to an endless device") << MakeEntry(
         [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); });
     QTest::newRow("folder without search permission") << MakeEntry([](const QString &path) {
-        return writeFile(path, "x") &&
+        return TestFiles::write(path, "x") &&
                QFile::setPermissions(QFileInfo(path).path(), QFileDevice::WriteOwner);
     });
 }
@@ -106,22 +103,26 @@ void TestReadFile::unreadable()
     QVERIFY(make(path));
 
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), QString());
+    QCOMPARE(ReadFileText(path, messenger), std::nullopt);
     QCOMPARE(messenger.warnings, QStringList{Warning + path});
 }
 
-// A file of 2 GiB or more is refused with the warning, before any buffer is made for it.
+// A note larger than the box can show in a few seconds is refused with the warning, before any
+// buffer is made for it; one of the largest size allowed is read whole.
 void TestReadFile::tooLarge_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::newRow("2 GiB") << (qint64(1) << 31);
-    QTest::newRow("3 GiB") << (qint64(3) << 30);
-    QTest::newRow("4 GiB and 3 bytes") << (qint64(1) << 32) + 3;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the largest note") << MaximumNoteSize << false;
+    QTest::newRow("one byte more") << MaximumNoteSize + 1 << true;
+    QTest::newRow("2 GiB") << (qint64(1) << 31) << true;
+    QTest::newRow("4 GiB and 3 bytes") << (qint64(1) << 32) + 3 << true;
 }
 
 void TestReadFile::tooLarge()
 {
     QFETCH(qint64, size);
+    QFETCH(bool, refused);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
     QFile file(path);
@@ -132,37 +133,67 @@ void TestReadFile::tooLarge()
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), QString());
+    const std::optional<QString> text = ReadFileText(path, messenger);
+    if (!refused) {
+        QCOMPARE(messenger.warnings, QStringList());
+        QCOMPARE(text.value_or(QString()).size(), size);
+        return;
+    }
+    QCOMPARE(text, std::nullopt);
     QCOMPARE(messenger.warnings, QStringList{Warning + path});
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
-    // Peak memory in KiB: a buffer for the file would add gibibytes to it.
+    // Peak memory in KiB: a buffer for the file would add at least its size to it.
     QVERIFY2(
-        after.ru_maxrss - before.ru_maxrss < 256 * 1024,
+        after.ru_maxrss - before.ru_maxrss < 16 * 1024,
         qPrintable(
             QStringLiteral("peak memory grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
 }
 
 // A file that delivers fewer bytes than its size said (it shrank while being read) reads as
-// text of the announced size whose missing tail is spaces. Kernel attribute files announce a
-// whole page and deliver a line: a real file system does it without any hook in the reader.
+// text of the announced size whose missing tail is spaces; a read error is no short file, and
+// refuses the whole note.
+void TestReadFile::shortRead_data()
+{
+    QTest::addColumn<qint64>("delivered");
+    QTest::newRow("nothing") << qint64(0);
+    QTest::newRow("part") << qint64(40);
+    QTest::newRow("all but one byte") << qint64(99);
+}
+
 void TestReadFile::shortRead()
 {
-    const QString path = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0)
-        QSKIP("this system has no kernel attribute file that announces more than it holds");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray delivered = file.readAll();
-    QVERIFY(delivered.size() < info.size());
+    QFETCH(qint64, delivered);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+    const QByteArray bytes = QByteArray("abcdefghij").repeated(10);
+    QVERIFY(TestFiles::write(path, bytes));
 
+    FaultInjection::watch(QFile::encodeName(folder.path()));
+    FaultInjection::truncateReads(delivered);
     RecordingMessenger messenger;
-    const QString text = ReadFileText(path, messenger);
+    const std::optional<QString> text = ReadFileText(path, messenger);
+    FaultInjection::reset();
     QCOMPARE(messenger.warnings, QStringList());
-    QCOMPARE(text.size(), info.size());
-    QCOMPARE(text.first(delivered.size()).toUtf8(), delivered);
-    QCOMPARE(text.sliced(delivered.size()), QString(info.size() - delivered.size(), u' '));
+    QCOMPARE(text,
+             QString::fromLatin1(bytes.first(delivered)) + QString(bytes.size() - delivered, u' '));
+}
+
+void TestReadFile::readError()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
+
+    FaultInjection::watch(QFile::encodeName(folder.path()));
+    FaultInjection::fail(FaultInjection::Call::Read, EIO);
+    RecordingMessenger messenger;
+    const std::optional<QString> text = ReadFileText(path, messenger);
+    const qsizetype pending = FaultInjection::pendingFaults();
+    FaultInjection::reset();
+    QCOMPARE(pending, 0);
+    QCOMPARE(text, std::nullopt);
+    QCOMPARE(messenger.warnings, QStringList{Warning + path});
 }
 
 QTEST_GUILESS_MAIN(TestReadFile)

@@ -1,9 +1,9 @@
 #include "notefolder.h"
 
 #include "notenaming.h"
+#include "testfiles.h"
 
 #include <QDir>
-#include <QFile>
 
 NoteFolder::NoteFolder(const QString &base) : m_folder(base + QStringLiteral("/orvane-XXXXXX")) {}
 
@@ -14,17 +14,12 @@ QString NoteFolder::notePath(QDate day) const
 
 bool NoteFolder::write(QDate day, QByteArrayView bytes) const
 {
-    QFile file(notePath(day));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes.data(), bytes.size()) == bytes.size();
+    return TestFiles::write(notePath(day), bytes);
 }
 
 std::optional<QByteArray> NoteFolder::read(QDate day) const
 {
-    QFile file(notePath(day));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return TestFiles::read(notePath(day));
 }
 
 QStringList NoteFolder::names() const

@@ -118,7 +118,7 @@ void TestCalendarPicks::pick()
     for (QDate day = Today.addMonths(-2); day <= Today.addMonths(2); day = day.addDays(1))
         QVERIFY(folder.write(day, noteOf(day).toUtf8()));
     RecordingMessenger messenger;
-    FormOrvane window(folder.path(), messenger);
+    FormOrvane window(FixedFolder(folder.path()), messenger);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *calendar = window.findChild<MonthCalendar *>("Calendar1");
@@ -143,7 +143,7 @@ void TestCalendarPicks::programWriteLoadsNothing()
     NoteFolder folder;
     QVERIFY(folder.write(Today, "aujourd'hui"));
     RecordingMessenger messenger;
-    FormOrvane window(folder.path(), messenger);
+    FormOrvane window(FixedFolder(folder.path()), messenger);
     auto *calendar = window.findChild<MonthCalendar *>("Calendar1");
     QSignalSpy picks(calendar, &MonthCalendar::dayPicked);
     const QDate later = Today.addMonths(3);

@@ -257,7 +257,7 @@ void TestNoteBytes::edit()
                                                                   : QDir::tempPath());
     QVERIFY(folder.isValid());
     RecordingMessenger messenger;
-    FormOrvane window(folder.path(), messenger);
+    FormOrvane window(FixedFolder(folder.path()), messenger);
     auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
     auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     QVERIFY(calendar && box);

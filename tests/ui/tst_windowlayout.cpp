@@ -1,3 +1,4 @@
+#include "appicon.h"
 #include "diary.h"
 #include "notefolder.h"
 
@@ -23,6 +24,8 @@ private slots:
 void TestWindowLayout::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // As the diary does at start.
+    QApplication::setWindowIcon(AppIcon());
 }
 
 void TestWindowLayout::tabOrder_data()
@@ -111,6 +114,8 @@ void TestWindowLayout::layout()
     for (const QWidget *control : diary.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QCOMPARE(control->geometry(), placed.takeFirst());
 
+    // The window shows the application's icon, at every size it comes in.
+    QCOMPARE(diary.window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     const QList<QSize> sizes = diary.window.windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));

@@ -1,0 +1,11 @@
+#include "memoryheadroom.h"
+
+#include <cstdlib>
+
+bool HasRoomFor(qsizetype bytes)
+{
+    void *reserved = std::malloc(size_t(bytes));
+    const bool room = reserved != nullptr;
+    std::free(reserved);
+    return room;
+}

@@ -1,0 +1,46 @@
+#include "systemerror.h"
+
+#include <cerrno>
+#include <cstring>
+
+QString SystemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("le disque est plein");
+    case EDQUOT:
+        return QStringLiteral("votre quota d'espace disque est atteint");
+    case EFBIG:
+        return QStringLiteral("le fichier dépasse la taille permise");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("l'accès est refusé");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case EIO:
+        return QStringLiteral("erreur de lecture ou d'écriture sur le disque");
+    case ENOENT:
+        return QStringLiteral("le fichier ou le dossier n'existe pas");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case ENAMETOOLONG:
+        return QStringLiteral("le chemin est trop long");
+    case ELOOP:
+        return QStringLiteral("le chemin passe par trop de liens symboliques");
+    case ENOMEM:
+        return QStringLiteral("la mémoire manque");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers sont ouverts");
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return QStringLiteral("le système de fichiers ne le permet pas");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("le fichier est occupé");
+    case EXDEV:
+        return QStringLiteral("le fichier est sur un autre disque");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}

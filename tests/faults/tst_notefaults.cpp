@@ -1,0 +1,327 @@
+#include "diary.h"
+#include "faultinjection.h"
+#include "notefolder.h"
+#include "testchild.h"
+#include "testfiles.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Call = FaultInjection::Call;
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+const QDate Today = QDate::currentDate();
+const QByteArray OldNote = "la note d'hier\r\n";
+constexpr mode_t OldMode = 0640;
+
+// Watches the folder's calls for the life of the object; every fault goes with it.
+class Injection
+{
+public:
+    explicit Injection(const NoteFolder &folder)
+    {
+        FaultInjection::watch(QFile::encodeName(folder.path()));
+    }
+    ~Injection() { FaultInjection::reset(); }
+    Injection(const Injection &) = delete;
+    Injection &operator=(const Injection &) = delete;
+};
+
+// One injected failure of a system call.
+struct Fault
+{
+    Call call;
+    int error;
+};
+using Faults = QList<Fault>;
+
+// A file system without O_TMPFILE (FAT, some network shares) makes the store name its file.
+const Fault NoUnnamedFiles{Call::OpenUnnamed, EOPNOTSUPP};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Faults)
+
+// Each system call of a save or an erase failing in turn, through the window: the user is told
+// exactly when something went wrong, the note is whole (the old bytes, or the new ones when only
+// their durability is in doubt), nothing is left beside it, and the typing stays in the box.
+class TestNoteFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveFault_data();
+    void saveFault();
+    void eraseFault_data();
+    void eraseFault();
+    void saveListsNoFolder();
+    void unreadableNoteIsNotReplaced_data();
+    void unreadableNoteIsNotReplaced();
+    void boxWithoutMemoryForTheNote();
+};
+
+void TestNoteFaults::saveFault_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<Faults>("faults");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("mode");
+
+    const int old = int(OldMode);
+    const int fresh = 0600;
+    for (const bool existing : {false, true}) {
+        const auto row = [existing](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", existing ? "existing note" : "new note", name)
+                   << existing;
+        };
+        const int kept = existing ? old : 0;
+        const int written = existing ? old : fresh;
+        row("no fault") << Faults{} << false << true << written;
+        row("folder not opened") << Faults{{Call::OpenFolder, EACCES}} << true << false << kept;
+        row("unnamed file refused") << Faults{{Call::OpenUnnamed, EIO}} << true << false << kept;
+        row("no unnamed files") << Faults{NoUnnamedFiles} << false << true << written;
+        row("named file refused") << Faults{NoUnnamedFiles, {Call::OpenNamed, ENOSPC}} << true
+                                  << false << kept;
+        row("disk full") << Faults{{Call::Write, ENOSPC}} << true << false << kept;
+        row("write error") << Faults{{Call::Write, EIO}} << true << false << kept;
+        row("flush error") << Faults{{Call::Fdatasync, EIO}} << true << false << kept;
+        row("flush error, named file")
+            << Faults{NoUnnamedFiles, {Call::Fdatasync, EIO}} << true << false << kept;
+        row("link error") << Faults{{Call::Link, EIO}} << true << false << kept;
+        row("rename error, named file")
+            << Faults{NoUnnamedFiles, {Call::Rename, EIO}} << true << false << kept;
+        row("close error, named file")
+            << Faults{NoUnnamedFiles, {Call::Close, EIO}} << true << false << kept;
+        // Once the note is in place, a failure can only put its durability in doubt.
+        row("close error") << Faults{{Call::Close, EIO}} << true << true << written;
+        row("folder flush error") << Faults{{Call::FsyncFolder, EIO}} << true << true << written;
+    }
+    QTest::newRow("new note, made meanwhile by another program")
+        << false << Faults{{Call::Link, EEXIST}} << true << false << 0;
+    QTest::newRow("new note, named file, made meanwhile by another program")
+        << false << Faults{NoUnnamedFiles, {Call::Rename, EEXIST}} << true << false << 0;
+    QTest::newRow("existing note, mode refused")
+        << true << Faults{{Call::Fchmod, EIO}} << true << false << old;
+    // A file system without Unix modes refuses them on the file the store has just made.
+    for (const int error : {EPERM, ENOSYS, EOPNOTSUPP}) {
+        QTest::addRow("existing note, file system without modes (%d)", error)
+            << true << Faults{NoUnnamedFiles, {Call::Fchmod, error}} << false << true << fresh;
+    }
+    QTest::newRow("existing note, rename error")
+        << true << Faults{{Call::Rename, EIO}} << true << false << old;
+}
+
+void TestNoteFaults::saveFault()
+{
+    QFETCH(bool, existing);
+    QFETCH(Faults, faults);
+    QFETCH(bool, warned);
+    QFETCH(bool, saved);
+    QFETCH(int, mode);
+    NoteFolder folder;
+    const QString note = folder.notePath(Today);
+    if (existing) {
+        QVERIFY(folder.write(Today, OldNote));
+        QVERIFY(::chmod(QFile::encodeName(note).constData(), OldMode) == 0);
+    }
+    Diary diary(folder);
+    const QStringList namesBefore = folder.names();
+    diary.type(QStringLiteral("Été"));
+    const QString typed = diary.box()->toPlainText();
+    const QByteArray newNote = existing ? OldNote + "\xc3\x89t\xc3\xa9" : "\xc3\x89t\xc3\xa9\r\n";
+    {
+        const Injection injection(folder);
+        for (const Fault &fault : faults)
+            FaultInjection::fail(fault.call, fault.error);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+
+    QCOMPARE(diary.messenger.warnings.size(), warned ? 1 : 0);
+    if (warned) {
+        const QString warning = diary.messenger.warnings.first();
+        QVERIFY2(warning.startsWith(QStringLiteral("Impossible d'enregistrer le fichier ") + note +
+                                    u'\n'),
+                 qPrintable(warning));
+        QVERIFY2(warning.size() > warning.indexOf(u'\n') + 20, qPrintable(warning));
+    }
+    QCOMPARE(folder.read(Today), saved      ? std::optional(newNote)
+                                 : existing ? std::optional(OldNote)
+                                            : std::nullopt);
+    QCOMPARE(TestFiles::mode(note) & 07777, mode_t(mode));
+    QCOMPARE(folder.names(),
+             saved && !existing ? QStringList{QFileInfo(note).fileName()} : namesBefore);
+    QCOMPARE(diary.box()->toPlainText(), typed);
+    QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::eraseFault_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("erased");
+    QTest::newRow("folder not opened") << Call::OpenFolder << EACCES << false;
+    QTest::newRow("unlink refused") << Call::Unlink << EACCES << false;
+    QTest::newRow("unlink error") << Call::Unlink << EIO << false;
+    QTest::newRow("folder flush error") << Call::FsyncFolder << EIO << true;
+}
+
+// An erase the system refuses keeps the note and the box; one it cannot make durable says so.
+void TestNoteFaults::eraseFault()
+{
+    QFETCH(Call, call);
+    QFETCH(int, error);
+    QFETCH(bool, erased);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("frappe"));
+    const QString typed = diary.box()->toPlainText();
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(call, error);
+        diary.click("BtEffacer");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().startsWith(
+                 QStringLiteral("Impossible d'effacer le fichier ") + folder.notePath(Today)),
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(folder.read(Today), erased ? std::nullopt : std::optional(OldNote));
+    QCOMPARE(diary.box()->toPlainText(), typed);
+    QVERIFY(diary.pendingEdit());
+}
+
+// A save looks at its own note only: its cost does not grow with the folder.
+void TestNoteFaults::saveListsNoFolder()
+{
+    NoteFolder folder;
+    QVERIFY(folder.write(Today.addDays(1), "demain"));
+    Diary diary(folder);
+    const Injection injection(folder);
+    diary.type(QStringLiteral("a"));
+    diary.click("BtValider"); // new note
+    diary.type(QStringLiteral("b"));
+    diary.click("BtValider"); // existing note
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    QCOMPARE(folder.read(Today), QByteArray("ab"));
+    const QList<Call> calls = FaultInjection::calls();
+    QVERIFY(calls.contains(Call::Rename));
+    QVERIFY(!calls.contains(Call::ListFolder));
+}
+
+void TestNoteFaults::unreadableNoteIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("too large") << QStringLiteral("too large");
+    QTest::newRow("no permission") << QStringLiteral("no permission");
+    QTest::newRow("read error") << QStringLiteral("read error");
+}
+
+// A day whose note could not be read shows an empty box; "Valider" must not put that box, or
+// what was typed into it, in the note's place. "Effacer" still removes it, and once the day
+// loads again, saves work again.
+void TestNoteFaults::unreadableNoteIsNotReplaced()
+{
+    QFETCH(QString, failure);
+    if (failure == QStringLiteral("no permission") && TestChild::runAsOrdinaryUser())
+        return;
+    NoteFolder folder;
+    const QString note = folder.notePath(Today);
+    QVERIFY(folder.write(Today, OldNote));
+    QFile file(note);
+    std::optional<Injection> injection;
+    if (failure == QStringLiteral("too large")) {
+        QVERIFY(file.resize(3LL << 30)); // sparse: takes no room on disk
+    } else if (failure == QStringLiteral("no permission")) {
+        QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    } else {
+        injection.emplace(folder);
+        FaultInjection::fail(Call::Read, EIO);
+    }
+    const qint64 size = QFileInfo(note).size();
+
+    Diary diary(folder);
+    QCOMPARE(FaultInjection::pendingFaults(), 0);
+    injection.reset();
+    QCOMPARE(diary.messenger.warnings,
+             QStringList(QStringLiteral("Impossible de lire le fichier ") + note));
+    diary.type(QStringLiteral("Z"));
+    diary.click("BtValider");
+    QCOMPARE(diary.messenger.warnings.size(), 2);
+    QVERIFY2(diary.messenger.warnings.last().startsWith(
+                 QStringLiteral("Impossible d'enregistrer le fichier ") + note + u'\n'),
+             qPrintable(diary.messenger.warnings.last()));
+    QVERIFY(diary.messenger.warnings.last().contains(QStringLiteral("n'a pas pu être lue")));
+    QCOMPARE(QFileInfo(note).size(), size);
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("Z"));
+    QVERIFY(diary.pendingEdit());
+
+    if (failure == QStringLiteral("read error")) {
+        // The note reads again once the day is loaded again, and saves work again.
+        diary.click("BtAnnuler");
+        QCOMPARE(diary.box()->toPlainText(), QStringLiteral("la note d'hier\n"));
+        diary.type(QStringLiteral("!"));
+        diary.click("BtValider");
+        QCOMPARE(diary.messenger.warnings.size(), 2);
+        QCOMPARE(folder.read(Today), OldNote + '!');
+    } else {
+        diary.click("BtEffacer");
+        QCOMPARE(diary.messenger.warnings.size(), 2);
+        QCOMPARE(folder.read(Today), std::nullopt);
+        QVERIFY(diary.box()->document()->isEmpty());
+        QVERIFY(diary.clean());
+    }
+}
+
+// With too little memory left to show a note that could be read, the diary warns and goes on
+// with an empty box instead of dying inside Qt; the note stays as it is.
+void TestNoteFaults::boxWithoutMemoryForTheNote()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer needs the whole address space: no limit can be set under it");
+#endif
+    NoteFolder folder;
+    const QByteArray line = "Une journée ordinaire, racontée ligne après ligne.\r\n";
+    const QByteArray note = line.repeated(48 * 1024 * 1024 / line.size());
+    QVERIFY(folder.write(Today, note));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Room for the note's bytes and text, not for the box's layout of it.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        QFile status(QStringLiteral("/proc/self/statm"));
+        const qint64 pages = status.open(QIODevice::ReadOnly)
+                                 ? status.readAll().split(' ').value(0).toLongLong()
+                                 : 0;
+        limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + 400LL * 1024 * 1024);
+        ::setrlimit(RLIMIT_AS, &limit);
+        Diary diary(folder);
+        const bool warned =
+            diary.messenger.warnings ==
+            QStringList(QStringLiteral("Impossible de lire le fichier ") + folder.notePath(Today));
+        ::_exit(warned && diary.box()->document()->isEmpty() && diary.clean() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the diary died without memory");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(folder.read(Today), note);
+}
+
+QTEST_MAIN(TestNoteFaults)
+#include "tst_notefaults.moc"

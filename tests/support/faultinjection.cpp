@@ -1,0 +1,408 @@
+#include "faultinjection.h"
+
+#include <QSet>
+
+#include <cerrno>
+#include <cstdarg>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Fault
+{
+    FaultInjection::Call call;
+    int error;
+    int skip;
+};
+
+struct State
+{
+    std::recursive_mutex mutex;
+    QByteArray folder;
+    QSet<int> descriptors;   // opened in the folder
+    QSet<int> folderHandles; // the folder itself
+    QList<Fault> faults;
+    QList<FaultInjection::Call> calls;
+    qint64 readLimit = -1;
+    qint64 readSoFar = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+template <typename Function> Function real(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+bool inFolder(const char *path)
+{
+    const QByteArray &folder = state().folder;
+    if (folder.isEmpty() || !path)
+        return false;
+    const QByteArrayView p(path);
+    return p == folder ||
+           (p.startsWith(folder) && p.size() > folder.size() && p[folder.size()] == '/');
+}
+
+bool watched(int fd)
+{
+    return !state().folder.isEmpty() && state().descriptors.contains(fd);
+}
+
+bool watchedAt(int dirfd, const char *path)
+{
+    if (path && path[0] == '/')
+        return inFolder(path);
+    return watched(dirfd);
+}
+
+// Records the call; true when it must fail, with errno set.
+bool failing(FaultInjection::Call call)
+{
+    State &s = state();
+    s.calls.append(call);
+    for (qsizetype i = 0; i < s.faults.size(); ++i) {
+        Fault &fault = s.faults[i];
+        if (fault.call != call)
+            continue;
+        if (fault.skip-- > 0)
+            return false;
+        const int error = fault.error;
+        s.faults.removeAt(i);
+        errno = error;
+        return true;
+    }
+    return false;
+}
+
+void opened(int fd, bool folder)
+{
+    if (fd < 0)
+        return;
+    state().descriptors.insert(fd);
+    if (folder)
+        state().folderHandles.insert(fd);
+}
+
+FaultInjection::Call openKind(int flags)
+{
+    using Call = FaultInjection::Call;
+    if ((flags & O_TMPFILE) == O_TMPFILE)
+        return Call::OpenUnnamed;
+    if (flags & O_CREAT)
+        return Call::OpenNamed;
+    if (flags & O_DIRECTORY)
+        return Call::OpenFolder;
+    return Call::OpenFile;
+}
+
+int openIn(int dirfd, const char *path, int flags, mode_t mode, bool at)
+{
+    using OpenAt = int (*)(int, const char *, int, ...);
+    using Open = int (*)(const char *, int, ...);
+    static const auto realOpenAt = real<OpenAt>("openat");
+    static const auto realOpen = real<Open>("open");
+    const std::lock_guard lock(state().mutex);
+    const bool watch = at ? watchedAt(dirfd, path) : inFolder(path);
+    const FaultInjection::Call kind = openKind(flags);
+    if (watch && failing(kind))
+        return -1;
+    const int fd = at ? realOpenAt(dirfd, path, flags, mode) : realOpen(path, flags, mode);
+    if (watch)
+        opened(fd, kind == FaultInjection::Call::OpenFolder);
+    return fd;
+}
+
+mode_t modeArgument(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
+                                                                 : 0;
+}
+
+} // namespace
+
+namespace FaultInjection {
+
+void watch(const QByteArray &folder)
+{
+    const std::lock_guard lock(state().mutex);
+    reset();
+    state().folder = folder;
+}
+
+void fail(Call call, int error, int skip)
+{
+    const std::lock_guard lock(state().mutex);
+    state().faults.append({call, error, skip});
+}
+
+void truncateReads(qint64 bytes)
+{
+    const std::lock_guard lock(state().mutex);
+    state().readLimit = bytes;
+    state().readSoFar = 0;
+}
+
+qsizetype pendingFaults()
+{
+    const std::lock_guard lock(state().mutex);
+    return state().faults.size();
+}
+
+QList<Call> calls()
+{
+    const std::lock_guard lock(state().mutex);
+    return state().calls;
+}
+
+void reset()
+{
+    const std::lock_guard lock(state().mutex);
+    State &s = state();
+    s.folder.clear();
+    s.descriptors.clear();
+    s.folderHandles.clear();
+    s.faults.clear();
+    s.calls.clear();
+    s.readLimit = -1;
+}
+
+} // namespace FaultInjection
+
+// The C library's functions, as the note store and Qt call them.
+extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openIn(AT_FDCWD, path, flags, mode, false);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openIn(AT_FDCWD, path, flags, mode, false);
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openIn(dirfd, path, flags, mode, true);
+}
+
+int openat64(int dirfd, const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openIn(dirfd, path, flags, mode, true);
+}
+
+ssize_t write(int fd, const void *buffer, size_t count)
+{
+    static const auto realWrite = real<ssize_t (*)(int, const void *, size_t)>("write");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Write))
+            return -1;
+    }
+    return realWrite(fd, buffer, count);
+}
+
+ssize_t read(int fd, void *buffer, size_t count)
+{
+    static const auto realRead = real<ssize_t (*)(int, void *, size_t)>("read");
+    {
+        const std::lock_guard lock(state().mutex);
+        State &s = state();
+        if (watched(fd)) {
+            if (failing(FaultInjection::Call::Read))
+                return -1;
+            if (s.readLimit >= 0) {
+                count = size_t(qBound<qint64>(0, s.readLimit - s.readSoFar, qint64(count)));
+                const ssize_t done = count ? realRead(fd, buffer, count) : 0;
+                s.readSoFar += qMax<ssize_t>(done, 0);
+                return done;
+            }
+        }
+    }
+    // Unwatched reads may block (Qt's pipes): never while holding the lock.
+    return realRead(fd, buffer, count);
+}
+
+int fdatasync(int fd)
+{
+    static const auto realFdatasync = real<int (*)(int)>("fdatasync");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fdatasync))
+            return -1;
+    }
+    return realFdatasync(fd);
+}
+
+int fsync(int fd)
+{
+    static const auto realFsync = real<int (*)(int)>("fsync");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) &&
+            failing(state().folderHandles.contains(fd) ? FaultInjection::Call::FsyncFolder
+                                                       : FaultInjection::Call::Fdatasync))
+            return -1;
+    }
+    return realFsync(fd);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    static const auto realFchmod = real<int (*)(int, mode_t)>("fchmod");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fchmod))
+            return -1;
+    }
+    return realFchmod(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    static const auto realFchown = real<int (*)(int, uid_t, gid_t)>("fchown");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fchown))
+            return -1;
+    }
+    return realFchown(fd, owner, group);
+}
+
+int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags)
+{
+    static const auto realLinkat =
+        real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(newdirfd, newpath) && failing(FaultInjection::Call::Link))
+            return -1;
+    }
+    return realLinkat(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+int renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath)
+{
+    static const auto realRenameat =
+        real<int (*)(int, const char *, int, const char *)>("renameat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(newdirfd, newpath) && failing(FaultInjection::Call::Rename))
+            return -1;
+    }
+    return realRenameat(olddirfd, oldpath, newdirfd, newpath);
+}
+
+int renameat2(int olddirfd, const char *oldpath, int newdirfd, const char *newpath,
+              unsigned int flags)
+{
+    static const auto realRenameat2 =
+        real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(newdirfd, newpath) && failing(FaultInjection::Call::Rename))
+            return -1;
+    }
+    return realRenameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+int rename(const char *oldpath, const char *newpath)
+{
+    static const auto realRename = real<int (*)(const char *, const char *)>("rename");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(newpath) && failing(FaultInjection::Call::Rename))
+            return -1;
+    }
+    return realRename(oldpath, newpath);
+}
+
+int close(int fd)
+{
+    static const auto realClose = real<int (*)(int)>("close");
+    const std::lock_guard lock(state().mutex);
+    if (!watched(fd))
+        return realClose(fd);
+    state().descriptors.remove(fd);
+    state().folderHandles.remove(fd);
+    const bool fails = failing(FaultInjection::Call::Close);
+    const int error = errno;
+    const int result = realClose(fd);
+    if (fails) {
+        errno = error;
+        return -1;
+    }
+    return result;
+}
+
+int unlinkat(int dirfd, const char *path, int flags)
+{
+    static const auto realUnlinkat = real<int (*)(int, const char *, int)>("unlinkat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::Unlink))
+            return -1;
+    }
+    return realUnlinkat(dirfd, path, flags);
+}
+
+int unlink(const char *path)
+{
+    static const auto realUnlink = real<int (*)(const char *)>("unlink");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(path) && failing(FaultInjection::Call::Unlink))
+            return -1;
+    }
+    return realUnlink(path);
+}
+
+DIR *opendir(const char *path)
+{
+    static const auto realOpendir = real<DIR *(*)(const char *)>("opendir");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(path))
+            state().calls.append(FaultInjection::Call::ListFolder);
+    }
+    return realOpendir(path);
+}
+
+DIR *fdopendir(int fd)
+{
+    static const auto realFdopendir = real<DIR *(*)(int)>("fdopendir");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd))
+            state().calls.append(FaultInjection::Call::ListFolder);
+    }
+    return realFdopendir(fd);
+}
+
+} // extern "C"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+// Files as the suites make and look at them: by their bytes, with the system's own calls where
+// Qt would hide what counts (modes, links, FIFOs).
+namespace TestFiles {
+
+bool write(const QString &path, QByteArrayView bytes);
+// The file's bytes, or nothing when it cannot be read.
+std::optional<QByteArray> read(const QString &path);
+// The type and mode bits of the entry at path, links not followed; 0 when there is none.
+mode_t mode(const QString &path);
+bool makeFifo(const QString &path);
+// Everything below folder, links not followed: each entry's type and mode with a file's bytes or
+// a link's target. Two equal snapshots mean nothing was changed, added or left behind.
+QMap<QString, QByteArray> snapshot(const QString &folder);
+
+} // namespace TestFiles
