@@ -1,5 +1,6 @@
 #include "formorvane.h"
 
+#include "commandbutton.h"
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
@@ -68,14 +69,6 @@ QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QPushButton *makeButton(const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 } // namespace
 
 FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
@@ -83,10 +76,14 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
       m_image1(place(new QLabel(this), placementOf("Image1"))),
       m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
       m_text1(place(new TextBox(this), placementOf("Text1"))),
-      m_btAnnuler(place(makeButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
-      m_btEffacer(place(makeButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
-      m_btValider(place(makeButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
-      m_btQuitter(place(makeButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
+      m_btAnnuler(
+          place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
+      m_btEffacer(
+          place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
+      m_btValider(
+          place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
+      m_btQuitter(
+          place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
 {
     setWindowTitle(QStringLiteral("Orvane"));
     setFont(comicFont(8.25));
@@ -130,13 +127,14 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
 void FormOrvane::Form_Load()
 {
     m_calendar1->setValue(QDate::currentDate());
-    markNoteDays();
     Calendar1_Click();
 }
 
 void FormOrvane::Calendar1_Click()
 {
     setPendingEdit(false);
+    // Notes written or taken away by another program since the page was shown show too.
+    markNoteDays();
     m_unreadableNote.clear();
     if (!TakeSelectedDay()) {
         m_text1->putText({});

@@ -1,3 +1,4 @@
+#include "calendarpage.h"
 #include "formorvane.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
@@ -8,39 +9,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-// One day cell of the page, as the calendar's view shows it.
-struct Cell
-{
-    QDate day;
-    QModelIndex index;
-};
-
-// Every day cell of the page, first to last, read back from the view: its numbers before the
-// first 1 are the month before, those after the second 1 the month after.
-QList<Cell> shownCells(const QCalendarWidget &calendar)
-{
-    const QAbstractItemModel *model = calendar.findChild<QTableView *>()->model();
-    const QDate first(calendar.yearShown(), calendar.monthShown(), 1);
-    QList<Cell> cells;
-    int ones = 0;
-    for (int row = model->rowCount() - 6; row < model->rowCount(); ++row) {
-        for (int column = model->columnCount() - 7; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(row, column);
-            const int number = index.data().toInt();
-            if (number == 1)
-                ++ones;
-            const QDate month = first.addMonths(ones - 1);
-            cells.append({QDate(month.year(), month.month(), number), index});
-        }
-    }
-    return cells;
-}
+using CalendarPage::Cell;
+using CalendarPage::cellOf;
+using CalendarPage::shownCells;
 
 // The shown days whose drawing font passes test.
 template <typename FontTest> QSet<QDate> daysDrawn(const QCalendarWidget &calendar, FontTest test)
@@ -61,15 +37,6 @@ QSet<QDate> boldDays(const QCalendarWidget &calendar)
 QSet<QDate> underlinedDays(const QCalendarWidget &calendar)
 {
     return daysDrawn(calendar, [](const QFont &font) { return font.underline(); });
-}
-
-QModelIndex cellOf(const QCalendarWidget &calendar, QDate day)
-{
-    for (const Cell &cell : shownCells(calendar)) {
-        if (cell.day == day)
-            return cell.index;
-    }
-    return {};
 }
 
 // Another day of today's month, where a click picks a day without turning the page.
@@ -134,6 +101,8 @@ private slots:
     void marksFollowSaveAndErase();
     void marksFollowPageChange_data();
     void marksFollowPageChange();
+    void loadingADayRefreshesTheMarks_data();
+    void loadingADayRefreshesTheMarks();
 
 private:
     RecordingMessenger m_messenger;
@@ -316,6 +285,60 @@ void TestCalendar::marksFollowPageChange()
     QCOMPARE(calendar->monthShown(), start.month());
     QCOMPARE(calendar->yearShown(), start.year());
     QCOMPARE(boldDays(*calendar), QSet{startNote});
+}
+
+enum class Load { OtherDay, SameDay, ArrowKey, Cancel };
+
+void TestCalendar::loadingADayRefreshesTheMarks_data()
+{
+    QTest::addColumn<Load>("load");
+    QTest::newRow("another day picked") << Load::OtherDay;
+    QTest::newRow("the selected day picked again") << Load::SameDay;
+    QTest::newRow("a day picked with the keys") << Load::ArrowKey;
+    QTest::newRow("Annuler") << Load::Cancel;
+}
+
+// Notes written or taken away by another program while the diary runs show on the whole page,
+// neighbouring months included, as soon as a day is loaded.
+void TestCalendar::loadingADayRefreshesTheMarks()
+{
+    QFETCH(Load, load);
+    const QDate today = QDate::currentDate();
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    const QDate gone = otherDayThisMonth();
+    QVERIFY(dir.write(gone, "Courses\r\n"));
+    FormOrvane form(FixedFolder(dir.path()), m_messenger);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    QCOMPARE(boldDays(*calendar), QSet{gone});
+
+    const QDate before = calendar->shownDays().first();
+    const QDate after = calendar->shownDays().last();
+    QVERIFY(dir.write(today, "Anniversaire\r\n"));
+    QVERIFY(dir.write(before, "Anniversaire\r\n"));
+    QVERIFY(dir.write(after, "Anniversaire\r\n"));
+    QVERIFY(QFile::remove(dir.notePath(gone)));
+    QCOMPARE(boldDays(*calendar), QSet{gone});
+
+    switch (load) {
+    case Load::OtherDay:
+        UserActions::clickDay(calendar, gone);
+        break;
+    case Load::SameDay:
+        UserActions::clickDay(calendar, today);
+        break;
+    case Load::ArrowKey:
+        QTest::keyClick(UserActions::dayGrid(calendar),
+                        today.day() == 1 ? Qt::Key_Right : Qt::Key_Left);
+        break;
+    case Load::Cancel:
+        UserActions::typeText(form.findChild<QWidget *>("Text1"), "x");
+        UserActions::clickButton(&form, "BtAnnuler");
+        break;
+    }
+    QCOMPARE(boldDays(*calendar), (QSet{today, before, after}));
 }
 
 QTEST_MAIN(TestCalendar)

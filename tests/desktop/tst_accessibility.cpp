@@ -1,9 +1,24 @@
 #include "formorvane.h"
+#include "monthcalendar.h"
+#include "notenaming.h"
 #include "recordingmessenger.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A page far from today, with a note on a day of its month and on a day of the next month.
+const QDate PageDay(2021, 3, 17);
+const QList<QDate> NoteDays = {QDate(2021, 3, 1), QDate(2021, 4, 4)};
+
+} // namespace
 
 class TestAccessibility : public QObject
 {
@@ -15,9 +30,19 @@ private slots:
     void controlIsNamedInFrench_data();
     void controlIsNamedInFrench();
     void everyControlHasAName();
+    void calendarNavigationIsNamed();
+    void dayGridIsATableOfDays_data();
+    void dayGridIsATableOfDays();
+    void dayIsSpokenInFull_data();
+    void dayIsSpokenInFull();
+    void todayIsSaidToBeToday();
+    void dayGridChildrenAreConsistent();
 
 private:
     QAccessibleInterface *findControl(const QString &objectName) const;
+    MonthCalendar *calendar() const;
+    QAccessibleTableInterface *dayTable() const;
+    void showPage(const QString &locale);
 
     QTemporaryDir m_noteFolder;
     RecordingMessenger m_messenger;
@@ -26,6 +51,7 @@ private:
 
 void TestAccessibility::init()
 {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     m_window = new FormOrvane(FixedFolder(m_noteFolder.path()), m_messenger);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -100,6 +126,211 @@ void TestAccessibility::everyControlHasAName()
         QVERIFY2(!child->text(QAccessible::Name).isEmpty(),
                  qPrintable(child->object()->objectName()));
     }
+}
+
+MonthCalendar *TestAccessibility::calendar() const
+{
+    return m_window->findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
+}
+
+// The day grid as a screen reader finds it: the focus proxy of the calendar.
+QAccessibleTableInterface *TestAccessibility::dayTable() const
+{
+    QAccessibleInterface *grid =
+        QAccessible::queryAccessibleInterface(calendar()->findChild<QTableView *>());
+    return grid ? grid->tableInterface() : nullptr;
+}
+
+// Shows the page of PageDay in locale, its notes written beforehand by another program.
+void TestAccessibility::showPage(const QString &locale)
+{
+    for (QDate day : NoteDays) {
+        QFile note(NotePathFor(day, m_noteFolder.path()).notePath);
+        QVERIFY(note.open(QIODevice::WriteOnly));
+    }
+    calendar()->setLocale(QLocale(locale));
+    calendar()->setFirstDayOfWeek(QLocale(locale).firstDayOfWeek());
+    calendar()->setValue(PageDay);
+}
+
+// The month buttons say where they lead; the month and year buttons and the year field say what
+// they are as well as their value.
+void TestAccessibility::calendarNavigationIsNamed()
+{
+    showPage(QStringLiteral("en_US"));
+    const auto name = [this](const char *objectName) {
+        QAccessibleInterface *control =
+            QAccessible::queryAccessibleInterface(calendar()->findChild<QWidget *>(objectName));
+        return control ? control->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(name("qt_calendar_prevmonth"), QStringLiteral("Mois précédent"));
+    QCOMPARE(name("qt_calendar_nextmonth"), QStringLiteral("Mois suivant"));
+    QCOMPARE(name("qt_calendar_monthbutton"), QStringLiteral("Mois : mars"));
+    QCOMPARE(name("qt_calendar_yearbutton"), QStringLiteral("Année : 2021"));
+    QCOMPARE(name("qt_calendar_yearedit"), QStringLiteral("Année"));
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(
+        calendar()->findChild<QToolButton *>("qt_calendar_monthbutton")->menu());
+    QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Mois"));
+
+    QTest::mouseClick(calendar()->findChild<QToolButton *>("qt_calendar_nextmonth"),
+                      Qt::LeftButton);
+    QCOMPARE(name("qt_calendar_monthbutton"), QStringLiteral("Mois : avril"));
+}
+
+void TestAccessibility::dayGridIsATableOfDays_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("French week") << QStringLiteral("fr_FR")
+                                 << QStringList{"lundi",    "mardi",  "mercredi", "jeudi",
+                                                "vendredi", "samedi", "dimanche"};
+    QTest::newRow("American week, still French words")
+        << QStringLiteral("en_US")
+        << QStringList{"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+}
+
+// Entering the calendar reaches a table named as the calendar: six weeks of seven days, headed
+// by the days' French names; the week numbers are row headers, not cells of the days' rows.
+void TestAccessibility::dayGridIsATableOfDays()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, columns);
+    showPage(locale);
+    QAccessibleInterface *grid =
+        QAccessible::queryAccessibleInterface(calendar()->findChild<QTableView *>());
+    QVERIFY(grid);
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Calendrier"));
+    QAccessibleTableInterface *table = dayTable();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->columnCount(), 7);
+
+    for (int column = 0; column < 7; ++column) {
+        QCOMPARE(table->columnDescription(column), columns.at(column));
+        QAccessibleInterface *cell = table->cellAt(0, column);
+        const QList<QAccessibleInterface *> headers =
+            cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
+        QCOMPARE(headers.first()->text(QAccessible::Name), columns.at(column));
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+    }
+    for (int row = 0; row < 6; ++row) {
+        QAccessibleInterface *cell = table->cellAt(row, 0);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+        const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->rowHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->role(), QAccessible::RowHeader);
+        QVERIFY(headers.first()->text(QAccessible::Name).startsWith(QStringLiteral("semaine ")));
+        QCOMPARE(table->rowDescription(row), headers.first()->text(QAccessible::Name));
+    }
+    QVERIFY(!table->cellAt(6, 0));
+    QVERIFY(!table->cellAt(0, 7));
+}
+
+void TestAccessibility::dayIsSpokenInFull_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("selected");
+
+    // March 2021 begins on a Monday: a French page opens on the whole week before.
+    QTest::newRow("month before") << "fr_FR" << 0 << 0 << "lundi 22 février 2021" << false;
+    QTest::newRow("note") << "fr_FR" << 1 << 0 << "lundi 1 mars 2021, une note" << false;
+    QTest::newRow("no note") << "fr_FR" << 3 << 2 << "mercredi 17 mars 2021" << true;
+    QTest::newRow("weekend") << "fr_FR" << 4 << 5 << "samedi 27 mars 2021" << false;
+    QTest::newRow("month after, note")
+        << "fr_FR" << 5 << 6 << "dimanche 4 avril 2021, une note" << false;
+    QTest::newRow("English desktop") << "en_US" << 0 << 0 << "dimanche 28 février 2021" << false;
+    QTest::newRow("English desktop, note")
+        << "en_US" << 0 << 1 << "lundi 1 mars 2021, une note" << false;
+}
+
+// A day says its weekday, day, month and year in French, and whether it has a note.
+void TestAccessibility::dayIsSpokenInFull()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, name);
+    QFETCH(bool, selected);
+    showPage(locale);
+    QAccessibleInterface *cell = dayTable()->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), name);
+    QCOMPARE(cell->state().selected, selected);
+    QCOMPARE(cell->tableCellInterface()->isSelected(), selected);
+    QCOMPARE(dayTable()->selectedCellCount(), 1);
+    QCOMPARE(dayTable()->selectedCells().first()->text(QAccessible::Name),
+             QStringLiteral("mercredi 17 mars 2021"));
+}
+
+// Today says so, after its note when it has one; it follows the marks the window sets.
+void TestAccessibility::todayIsSaidToBeToday()
+{
+    const QDate today = QDate::currentDate();
+    const QString spoken =
+        QLocale(QLocale::French, QLocale::France).toString(today, u"dddd d MMMM yyyy");
+    const auto todayCell = [this, today]() -> QAccessibleInterface * {
+        const QList<QDate> days = calendar()->shownDays();
+        const int position = int(days.indexOf(today));
+        return dayTable()->cellAt(position / 7, position % 7);
+    };
+    QCOMPARE(todayCell()->text(QAccessible::Name), spoken + QStringLiteral(", aujourd'hui"));
+    QVERIFY(todayCell()->state().selected);
+
+    calendar()->setMarkedDays({today});
+    QCOMPARE(todayCell()->text(QAccessible::Name),
+             spoken + QStringLiteral(", une note, aujourd'hui"));
+}
+
+// Every child of the grid knows its place: a screen reader walking the table meets no stranger.
+void TestAccessibility::dayGridChildrenAreConsistent()
+{
+    showPage(QStringLiteral("fr_FR"));
+    QAccessibleInterface *grid =
+        QAccessible::queryAccessibleInterface(calendar()->findChild<QTableView *>());
+    QAccessibleInterface *calendarControl = findControl(QStringLiteral("Calendar1"));
+    QVERIFY(calendarControl);
+    QCOMPARE(grid->parent(), calendarControl);
+    QVERIFY(calendarControl->indexOfChild(grid) >= 0);
+
+    int days = 0;
+    int columnHeaders = 0;
+    int rowHeaders = 0;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface *child = grid->child(i);
+        QVERIFY(child);
+        QCOMPARE(grid->indexOfChild(child), i);
+        QCOMPARE(child->parent(), grid);
+        if (child->state().invisible)
+            continue;
+        QVERIFY2(!child->text(QAccessible::Name).isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY(grid->rect().contains(child->rect()));
+        switch (child->role()) {
+        case QAccessible::Cell:
+            ++days;
+            QCOMPARE(grid->childAt(child->rect().center().x(), child->rect().center().y()), child);
+            break;
+        case QAccessible::ColumnHeader:
+            ++columnHeaders;
+            break;
+        case QAccessible::RowHeader:
+            ++rowHeaders;
+            break;
+        default:
+            QFAIL(qPrintable(QString::number(child->role())));
+        }
+    }
+    // The corner above the week numbers heads their column.
+    QCOMPARE(days, 42);
+    QCOMPARE(columnHeaders, 8);
+    QCOMPARE(rowHeaders, 6);
 }
 
 QTEST_MAIN(TestAccessibility)

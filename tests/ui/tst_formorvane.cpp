@@ -13,8 +13,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,9 @@ private slots:
     void unwritableFolder();
     void quit_data();
     void quit();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterElsewherePressesNoButton();
 };
 
 void TestFormOrvane::initTestCase()
@@ -378,6 +385,93 @@ void TestFormOrvane::quit()
     QVERIFY(!diary.window.isVisible());
     QVERIFY(folder.names().isEmpty());
     QVERIFY(diary.messenger.warnings.isEmpty());
+}
+
+void TestFormOrvane::enterPressesTheFocusedButton_data()
+{
+    using Note = std::optional<QByteArray>;
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<Note>("noteAfter");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::addColumn<bool>("shownAfter");
+
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Enter", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto &key : keys) {
+        const auto row = [&key](const char *button) -> QTestData & {
+            return QTest::addRow("%s on %s", key.name, button)
+                   << QByteArray(button) << key.key << key.modifiers;
+        };
+        row("BtValider") << Note("avant\r\nplus") << QStringLiteral("avant\nplus") << true;
+        row("BtAnnuler") << Note("avant\r\n") << QStringLiteral("avant\n") << true;
+        row("BtEffacer") << Note() << QString() << true;
+        row("BtQuitter") << Note("avant\r\n") << QStringLiteral("avant\nplus") << false;
+    }
+}
+
+// A keyboard user's Enter on a focused button does what a click does, once.
+void TestFormOrvane::enterPressesTheFocusedButton()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(std::optional<QByteArray>, noteAfter);
+    QFETCH(QString, boxAfter);
+    QFETCH(bool, shownAfter);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, "avant\r\n"));
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
+    diary.type(QStringLiteral("plus"));
+    QPushButton *pressed = diary.button(button.constData());
+    pressed->setFocus();
+    QVERIFY(pressed->hasFocus());
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+
+    QTest::keyClick(pressed, key, modifiers);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(folder.read(Today), noteAfter);
+    QCOMPARE(diary.box()->toPlainText(), boxAfter);
+    QCOMPARE(diary.window.isVisible(), shownAfter);
+    QVERIFY(diary.messenger.warnings.isEmpty());
+}
+
+// No button is the default one: Enter in the box starts a line and Enter in the calendar
+// presses nothing, no more than Escape does.
+void TestFormOrvane::enterElsewherePressesNoButton()
+{
+    NoteFolder folder;
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
+    diary.type(QStringLiteral("ligne"));
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (const char *name : {"BtAnnuler", "BtEffacer", "BtValider", "BtQuitter"})
+        clicks.push_back(std::make_unique<QSignalSpy>(diary.button(name), &QPushButton::clicked));
+
+    QTest::keyClick(diary.box(), Qt::Key_Return);
+    QTest::keyClick(diary.box(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(diary.box(), Qt::Key_Escape);
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("ligne\n\n"));
+    QWidget *grid = UserActions::dayGrid(diary.calendar());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_Escape);
+
+    for (const auto &spy : clicks)
+        QCOMPARE(spy->size(), 0);
+    QVERIFY(diary.window.isVisible());
+    QVERIFY(diary.pendingEdit());
+    QVERIFY(folder.names().isEmpty());
 }
 
 QTEST_MAIN(TestFormOrvane)
