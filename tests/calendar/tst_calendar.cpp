@@ -1,8 +1,7 @@
 #include "calendarpage.h"
-#include "formorvane.h"
+#include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
-#include "recordingmessenger.h"
 #include "useractions.h"
 
 #include <QDir>
@@ -94,7 +93,6 @@ class TestCalendar : public QObject
 
 private slots:
     void init();
-    void cleanup();
     void marksTheNoteDaysOfThePage_data();
     void marksTheNoteDaysOfThePage();
     void startUpMarksNotesAndToday();
@@ -103,20 +101,11 @@ private slots:
     void marksFollowPageChange();
     void loadingADayRefreshesTheMarks_data();
     void loadingADayRefreshesTheMarks();
-
-private:
-    RecordingMessenger m_messenger;
 };
 
 void TestCalendar::init()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_messenger.warnings.clear();
-}
-
-void TestCalendar::cleanup()
-{
-    QCOMPARE(m_messenger.warnings, QStringList());
 }
 
 void TestCalendar::marksTheNoteDaysOfThePage_data()
@@ -162,8 +151,8 @@ void TestCalendar::marksTheNoteDaysOfThePage()
     QVERIFY(QDir().mkpath(dir.notePath(folderDay)));
 
     QLocale::setDefault(QLocale(locale));
-    FormOrvane form(FixedFolder(dir.path()), m_messenger);
-    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    Diary diary(dir);
+    MonthCalendar *calendar = diary.calendar();
     calendar->setCurrentPage(page.year(), page.month());
 
     const QList<Cell> cells = shownCells(*calendar);
@@ -176,6 +165,7 @@ void TestCalendar::marksTheNoteDaysOfThePage()
         QVERIFY(!cellOf(*calendar, day).isValid());
 
     QCOMPARE(boldDays(*calendar), QSet<QDate>(shownNotes.begin(), shownNotes.end()));
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 void TestCalendar::startUpMarksNotesAndToday()
@@ -187,10 +177,10 @@ void TestCalendar::startUpMarksNotesAndToday()
     QVERIFY(dir.write(today.addDays(-1), "Anniversaire\r\n"));
     QVERIFY(dir.write(today.addDays(1), "Anniversaire\r\n"));
 
-    FormOrvane form(FixedFolder(dir.path()), m_messenger);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    Diary diary(dir);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
 
     QCOMPARE(boldDays(*calendar), (QSet{today.addDays(-1), today.addDays(1)}));
     QCOMPARE(underlinedDays(*calendar), QSet{today});
@@ -204,6 +194,7 @@ void TestCalendar::startUpMarksNotesAndToday()
     UserActions::clickDay(calendar, otherDayThisMonth());
     QCOMPARE(calendar->value(), otherDayThisMonth());
     QCOMPARE(underlinedDays(*calendar), QSet{today});
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 void TestCalendar::marksFollowSaveAndErase()
@@ -211,32 +202,32 @@ void TestCalendar::marksFollowSaveAndErase()
     const QDate today = QDate::currentDate();
     NoteFolder dir;
     QVERIFY(dir.isValid());
-    FormOrvane form(FixedFolder(dir.path()), m_messenger);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
-    auto *text = form.findChild<QWidget *>("Text1");
+    Diary diary(dir);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
     QCOMPARE(boldDays(*calendar), QSet<QDate>());
 
-    UserActions::typeText(text, "Rendez-vous");
-    UserActions::clickButton(&form, "BtValider");
+    diary.type(QStringLiteral("Rendez-vous"));
+    diary.click("BtValider");
     QVERIFY(dir.read(today));
     QCOMPARE(boldDays(*calendar), QSet{today});
     QCOMPARE(underlinedDays(*calendar), QSet{today});
 
-    UserActions::clickButton(&form, "BtEffacer");
+    diary.click("BtEffacer");
     QVERIFY(!dir.read(today));
     QCOMPARE(boldDays(*calendar), QSet<QDate>());
 
     // An erase of a note already taken away by hand clears its mark too.
     const QDate other = otherDayThisMonth();
     UserActions::clickDay(calendar, other);
-    UserActions::typeText(text, "Courses");
-    UserActions::clickButton(&form, "BtValider");
+    diary.type(QStringLiteral("Courses"));
+    diary.click("BtValider");
     QCOMPARE(boldDays(*calendar), QSet{other});
     QVERIFY(QFile::remove(dir.notePath(other)));
-    UserActions::clickButton(&form, "BtEffacer");
+    diary.click("BtEffacer");
     QCOMPARE(boldDays(*calendar), QSet<QDate>());
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 void TestCalendar::marksFollowPageChange_data()
@@ -263,10 +254,10 @@ void TestCalendar::marksFollowPageChange()
     const QDate start(2026, 6, 15);
     NoteFolder dir;
     QVERIFY(dir.isValid());
-    FormOrvane form(FixedFolder(dir.path()), m_messenger);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    Diary diary(dir);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
     calendar->setValue(start);
     UserActions::dayGrid(calendar)->setFocus();
 
@@ -285,6 +276,7 @@ void TestCalendar::marksFollowPageChange()
     QCOMPARE(calendar->monthShown(), start.month());
     QCOMPARE(calendar->yearShown(), start.year());
     QCOMPARE(boldDays(*calendar), QSet{startNote});
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 enum class Load { OtherDay, SameDay, ArrowKey, Cancel };
@@ -308,10 +300,10 @@ void TestCalendar::loadingADayRefreshesTheMarks()
     QVERIFY(dir.isValid());
     const QDate gone = otherDayThisMonth();
     QVERIFY(dir.write(gone, "Courses\r\n"));
-    FormOrvane form(FixedFolder(dir.path()), m_messenger);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *calendar = form.findChild<MonthCalendar *>("Calendar1");
+    Diary diary(dir);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
     QCOMPARE(boldDays(*calendar), QSet{gone});
 
     const QDate before = calendar->shownDays().first();
@@ -334,11 +326,12 @@ void TestCalendar::loadingADayRefreshesTheMarks()
                         today.day() == 1 ? Qt::Key_Right : Qt::Key_Left);
         break;
     case Load::Cancel:
-        UserActions::typeText(form.findChild<QWidget *>("Text1"), "x");
-        UserActions::clickButton(&form, "BtAnnuler");
+        diary.type(QStringLiteral("x"));
+        diary.click("BtAnnuler");
         break;
     }
     QCOMPARE(boldDays(*calendar), (QSet{today, before, after}));
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 QTEST_MAIN(TestCalendar)

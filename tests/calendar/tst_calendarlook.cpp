@@ -1,8 +1,8 @@
 #include "calendarpage.h"
 #include "darkpalette.h"
-#include "formorvane.h"
+#include "diary.h"
+#include "monthcalendar.h"
 #include "notefolder.h"
-#include "recordingmessenger.h"
 #include "useractions.h"
 
 #include <QApplication>
@@ -170,7 +170,6 @@ private:
     void palettes();
 
     QPalette m_lightPalette;
-    RecordingMessenger m_messenger;
 };
 
 void TestCalendarLook::initTestCase()
@@ -188,7 +187,6 @@ void TestCalendarLook::init()
 void TestCalendarLook::cleanup()
 {
     QApplication::setPalette(m_lightPalette);
-    QCOMPARE(m_messenger.warnings, QStringList());
 }
 
 void TestCalendarLook::palettes()
@@ -215,10 +213,10 @@ void TestCalendarLook::readableInEveryPalette()
     QFETCH(QPalette, shownWith);
     NoteFolder folder;
     QApplication::setPalette(shownWith);
-    FormOrvane window(FixedFolder(folder.path()), m_messenger);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
     UserActions::clickDay(calendar, otherDayThisMonth());
     switchPalette(palette, calendar);
 
@@ -244,6 +242,7 @@ void TestCalendarLook::readableInEveryPalette()
     QVERIFY(today.background != palette.color(QPalette::Highlight));
     QVERIFY(today.text != plain.text);
     QVERIFY(days.text != plain.text);
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 void TestCalendarLook::focusIsFramed_data()
@@ -259,10 +258,10 @@ void TestCalendarLook::focusIsFramed()
     QFETCH(QPalette, shownWith);
     NoteFolder folder;
     QApplication::setPalette(shownWith);
-    FormOrvane window(FixedFolder(folder.path()), m_messenger);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
     switchPalette(palette, calendar);
     auto *grid = calendar->findChild<QTableView *>();
     const QRect cell = CalendarPage::cellRect(*calendar, grid->currentIndex());
@@ -295,6 +294,7 @@ void TestCalendarLook::focusIsFramed()
           qPrintable(frameColour.name()), againstSelection, againstDays);
     QVERIFY2(againstSelection >= 3, qPrintable(QString::number(againstSelection)));
     QVERIFY2(againstDays >= 3, qPrintable(QString::number(againstDays)));
+    QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 QTEST_MAIN(TestCalendarLook)

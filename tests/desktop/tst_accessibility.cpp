@@ -1,16 +1,15 @@
-#include "formorvane.h"
+#include "diary.h"
 #include "monthcalendar.h"
-#include "notenaming.h"
-#include "recordingmessenger.h"
+#include "notefolder.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -39,35 +38,35 @@ private slots:
     void dayGridChildrenAreConsistent();
 
 private:
-    QAccessibleInterface *findControl(const QString &objectName) const;
+    QAccessibleInterface *findControl(const QString &objectName);
     MonthCalendar *calendar() const;
     QAccessibleTableInterface *dayTable() const;
     void showPage(const QString &locale);
 
-    QTemporaryDir m_noteFolder;
-    RecordingMessenger m_messenger;
-    FormOrvane *m_window = nullptr;
+    NoteFolder m_noteFolder;
+    // Built afresh for each case, once the French locale is the default.
+    std::optional<Diary> m_diary;
 };
 
 void TestAccessibility::init()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_window = new FormOrvane(FixedFolder(m_noteFolder.path()), m_messenger);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_diary.emplace(m_noteFolder);
+    m_diary->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_diary->window));
 }
 
 void TestAccessibility::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    QVERIFY(m_messenger.warnings.isEmpty());
+    const QStringList warnings = m_diary->messenger.warnings;
+    m_diary.reset();
+    QCOMPARE(warnings, QStringList());
 }
 
 // The window's controls as a screen reader walks them: the window's accessible children.
-QAccessibleInterface *TestAccessibility::findControl(const QString &objectName) const
+QAccessibleInterface *TestAccessibility::findControl(const QString &objectName)
 {
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&m_diary->window);
     for (int i = 0; window && i < window->childCount(); ++i) {
         QAccessibleInterface *child = window->child(i);
         if (child && child->object() && child->object()->objectName() == objectName)
@@ -116,7 +115,7 @@ void TestAccessibility::controlIsNamedInFrench()
 // A control added later without a name would be a blank stop for a screen reader.
 void TestAccessibility::everyControlHasAName()
 {
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&m_diary->window);
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Orvane"));
     QVERIFY(window->childCount() >= 7);
@@ -130,7 +129,7 @@ void TestAccessibility::everyControlHasAName()
 
 MonthCalendar *TestAccessibility::calendar() const
 {
-    return m_window->findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
+    return m_diary->calendar();
 }
 
 // The day grid as a screen reader finds it: the focus proxy of the calendar.
@@ -144,10 +143,8 @@ QAccessibleTableInterface *TestAccessibility::dayTable() const
 // Shows the page of PageDay in locale, its notes written beforehand by another program.
 void TestAccessibility::showPage(const QString &locale)
 {
-    for (QDate day : NoteDays) {
-        QFile note(NotePathFor(day, m_noteFolder.path()).notePath);
-        QVERIFY(note.open(QIODevice::WriteOnly));
-    }
+    for (QDate day : NoteDays)
+        QVERIFY(m_noteFolder.write(day, {}));
     calendar()->setLocale(QLocale(locale));
     calendar()->setFirstDayOfWeek(QLocale(locale).firstDayOfWeek());
     calendar()->setValue(PageDay);

@@ -1,9 +1,10 @@
 #include "appicon.h"
-#include "formorvane.h"
-#include "recordingmessenger.h"
+#include "diary.h"
+#include "notefolder.h"
+#include "testchild.h"
+#include "testfiles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QProcessEnvironment>
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-
-#include "testchild.h"
 
 class TestScreen : public QObject
 {
@@ -35,10 +34,7 @@ constexpr QSize ClientSize(367, 334);
 QString writeFontsWithoutComic(const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("fonts.conf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(R"(<?xml version="1.0"?>
+    const bool written = TestFiles::write(path, R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
@@ -50,7 +46,7 @@ QString writeFontsWithoutComic(const QTemporaryDir &folder)
   </selectfont>
 </fontconfig>
 )");
-    return path;
+    return written ? path : QString();
 }
 
 } // namespace
@@ -87,9 +83,9 @@ void TestScreen::windowFits()
     if (TestChild::runWithEnvironment(changes))
         return;
 
-    QTemporaryDir noteFolder;
-    RecordingMessenger messenger;
-    FormOrvane window(FixedFolder(noteFolder.path()), messenger);
+    const NoteFolder noteFolder;
+    Diary diary(noteFolder);
+    FormOrvane &window = diary.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -134,7 +130,7 @@ void TestScreen::windowFits()
     QVERIFY(image);
     QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(32, 32));
     QCOMPARE(image->pixmap().size(), QSize(32, 32) * scale.toDouble());
-    QVERIFY(messenger.warnings.isEmpty());
+    QVERIFY(diary.messenger.warnings.isEmpty());
 }
 
 // Sizes beyond the two drawn by hand come from the scalable drawing, not from a blown-up 32.

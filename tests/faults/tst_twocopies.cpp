@@ -1,31 +1,13 @@
+#include "testfiles.h"
+
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// The whole content of the file at path as one open sees it, or nothing when there is none.
-std::optional<QByteArray> readWhole(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QByteArray bytes;
-    char buffer[65536];
-    for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, count);
-    ::close(fd);
-    return bytes;
-}
-
-} // namespace
 
 // Two copies of the diary on the same folder (the menu entry started twice) saving and erasing
 // the same day: each save succeeds or says why, a reader only ever finds a whole note, and the
@@ -43,7 +25,6 @@ void TestTwoCopies::savingAndErasingTogether()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString note = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
-    const QByteArray path = QFile::encodeName(note);
     // Of different lengths, so that a mix of the two would show.
     const QByteArray first = QByteArray("première copie ").repeated(400);
     const QByteArray second = QByteArray("seconde ").repeated(150);
@@ -63,12 +44,11 @@ void TestTwoCopies::savingAndErasingTogether()
     int found = 0;
     while (copies[0].state() != QProcess::NotRunning || copies[1].state() != QProcess::NotRunning) {
         ++reads;
-        struct stat status = {};
-        if (::lstat(path.constData(), &status) == 0) {
-            QCOMPARE(status.st_mode & 07777, mode_t(0600));
-            QVERIFY(S_ISREG(status.st_mode));
+        if (const mode_t mode = TestFiles::mode(note)) {
+            QCOMPARE(mode & 07777, mode_t(0600));
+            QVERIFY(S_ISREG(mode));
         }
-        if (const std::optional<QByteArray> bytes = readWhole(path)) {
+        if (const std::optional<QByteArray> bytes = TestFiles::read(note)) {
             ++found;
             QVERIFY2(wholeNotes.contains(*bytes),
                      qPrintable(QStringLiteral("a note of %1 bytes").arg(bytes->size())));

@@ -52,12 +52,6 @@ bool makeSocket(const QString &path)
     return bound;
 }
 
-bool makeFile(const QString &path, QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
-                                                                          QFileDevice::WriteOwner)
-{
-    return TestFiles::write(path, "x\r\n") && QFile::setPermissions(path, permissions);
-}
-
 } // namespace
 
 void TestNoteNaming::frenchName_data()
@@ -157,7 +151,7 @@ void TestNoteNaming::wholeCalendarRange()
 
     // The longest name is one the file system accepts.
     QTemporaryDir folder;
-    QVERIFY(makeFile(folder.filePath(longestName)));
+    QVERIFY(TestFiles::write(folder.filePath(longestName), "x\r\n"));
 }
 
 void TestNoteNaming::noteExists_data()
@@ -171,21 +165,22 @@ void TestNoteNaming::noteExists_data()
         };
     };
     const auto regular = [](const QDir &dir, const QString &) {
-        return makeFile(dir.filePath(QStringLiteral("target")));
+        return TestFiles::write(dir.filePath(QStringLiteral("target")), "x\r\n");
     };
     QTest::newRow("missing") << Make([](const QDir &, const QString &) { return true; }) << false;
     QTest::newRow("regular file") << Make([](const QDir &, const QString &path) {
-        return makeFile(path);
+        return TestFiles::write(path, "x\r\n");
     }) << true;
     QTest::newRow("empty file") << Make([](const QDir &, const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly);
+        return TestFiles::write(path, {});
     }) << true;
     QTest::newRow("read-only file") << Make([](const QDir &, const QString &path) {
-        return makeFile(path, QFileDevice::ReadOwner);
+        return TestFiles::write(path, "x\r\n") &&
+               QFile::setPermissions(path, QFileDevice::ReadOwner);
     }) << true;
-    QTest::newRow("file without any permission")
-        << Make([](const QDir &, const QString &path) { return makeFile(path, {}); }) << true;
+    QTest::newRow("file without any permission") << Make([](const QDir &, const QString &path) {
+        return TestFiles::write(path, "x\r\n") && QFile::setPermissions(path, {});
+    }) << true;
     QTest::newRow("link to a file") << Make([=](const QDir &dir, const QString &path) {
         return regular(dir, path) && link(QStringLiteral("target"))(dir, path);
     }) << true;

@@ -1,7 +1,6 @@
-#include "formorvane.h"
+#include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
-#include "recordingmessenger.h"
 #include "useractions.h"
 
 #include <QMenu>
@@ -117,24 +116,21 @@ void TestCalendarPicks::pick()
     NoteFolder folder;
     for (QDate day = Today.addMonths(-2); day <= Today.addMonths(2); day = day.addDays(1))
         QVERIFY(folder.write(day, noteOf(day).toUtf8()));
-    RecordingMessenger messenger;
-    FormOrvane window(FixedFolder(folder.path()), messenger);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *calendar = window.findChild<MonthCalendar *>("Calendar1");
-    auto *box = window.findChild<QPlainTextEdit *>("Text1");
-    QCOMPARE(box->toPlainText(), noteOf(Today));
-    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-    UserActions::typeText(box, QStringLiteral(" frappe"));
+    Diary diary(folder);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
+    QCOMPARE(diary.box()->toPlainText(), noteOf(Today));
+    diary.type(QStringLiteral(" frappe"));
 
     QSignalSpy picks(calendar, &MonthCalendar::dayPicked);
     const QDate selected = action(calendar);
     QVERIFY(selected.isValid());
     QCOMPARE(picks.count(), loads);
     QCOMPARE(calendar->selectedDate(), selected);
-    QCOMPARE(box->toPlainText(),
+    QCOMPARE(diary.box()->toPlainText(),
              noteOf(selected) + (loads ? QString() : QStringLiteral(" frappe")));
-    QCOMPARE(window.findChild<QPushButton *>("BtValider")->isEnabled(), loads == 0);
+    QCOMPARE(diary.button("BtValider")->isEnabled(), loads == 0);
 }
 
 // The program's own write of the date neither loads the day nor counts as a pick.
@@ -142,17 +138,15 @@ void TestCalendarPicks::programWriteLoadsNothing()
 {
     NoteFolder folder;
     QVERIFY(folder.write(Today, "aujourd'hui"));
-    RecordingMessenger messenger;
-    FormOrvane window(FixedFolder(folder.path()), messenger);
-    auto *calendar = window.findChild<MonthCalendar *>("Calendar1");
+    Diary diary(folder);
+    MonthCalendar *calendar = diary.calendar();
     QSignalSpy picks(calendar, &MonthCalendar::dayPicked);
     const QDate later = Today.addMonths(3);
     calendar->setValue(later);
     QCOMPARE(picks.count(), 0);
     QCOMPARE(calendar->selectedDate(), later);
     QCOMPARE(calendar->monthShown(), later.month());
-    QCOMPARE(window.findChild<QPlainTextEdit *>("Text1")->toPlainText(),
-             QStringLiteral("aujourd'hui"));
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("aujourd'hui"));
 }
 
 QTEST_MAIN(TestCalendarPicks)

@@ -1,10 +1,9 @@
 #include "codepage.h"
-#include "formorvane.h"
+#include "diary.h"
+#include "monthcalendar.h"
 #include "notefolder.h"
-#include "recordingmessenger.h"
 #include "useractions.h"
 
-#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -256,10 +255,9 @@ void TestNoteBytes::edit()
     const NoteFolder folder(memory.isDir() && memory.isWritable() ? memory.filePath()
                                                                   : QDir::tempPath());
     QVERIFY(folder.isValid());
-    RecordingMessenger messenger;
-    FormOrvane window(FixedFolder(folder.path()), messenger);
-    auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
-    auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    Diary diary(folder);
+    MonthCalendar *calendar = diary.calendar();
+    QPlainTextEdit *box = diary.box();
     QVERIFY(calendar && box);
     // Each note is loaded as the user does, by moving the calendar on to its day.
     for (int sample = 0; sample < 300; ++sample) {
@@ -270,8 +268,8 @@ void TestNoteBytes::edit()
         QCOMPARE(calendar->selectedDate(), day);
 
         const QString expected = edit(box, random, CodePage::toText(before));
-        UserActions::clickButton(&window, "BtValider");
-        QVERIFY(messenger.warnings.isEmpty());
+        diary.click("BtValider");
+        QVERIFY(diary.messenger.warnings.isEmpty());
         const QByteArray after = folder.read(day).value_or("(no file)");
         if (after != CodePage::toBytes(expected))
             qWarning() << "note before the edit:" << before.toHex(' ');

@@ -1,9 +1,9 @@
 #include "diary.h"
 
+#include "monthcalendar.h"
 #include "notefolder.h"
 #include "useractions.h"
 
-#include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,9 +15,9 @@ QPlainTextEdit *Diary::box() const
     return window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
 }
 
-QCalendarWidget *Diary::calendar() const
+MonthCalendar *Diary::calendar() const
 {
-    return window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
+    return window.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
 }
 
 QPushButton *Diary::button(const char *name) const

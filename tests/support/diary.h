@@ -3,8 +3,8 @@
 #include "formorvane.h"
 #include "recordingmessenger.h"
 
+class MonthCalendar;
 class NoteFolder;
-class QCalendarWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -16,7 +16,7 @@ public:
     explicit Diary(const NoteFolder &folder);
 
     QPlainTextEdit *box() const;
-    QCalendarWidget *calendar() const;
+    MonthCalendar *calendar() const;
     QPushButton *button(const char *name) const;
     // Both "Valider" and "Annuler" enabled: the box holds an edit.
     bool pendingEdit() const;
