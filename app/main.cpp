@@ -1,4 +1,6 @@
 #include "appicon.h"
+#include "applicationaccessible.h"
+#include "desktopsession.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
 #include "programfolder.h"
@@ -6,16 +8,26 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QProcessEnvironment>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Without any desktop Qt would abort with an English message, as if the diary had crashed.
+    if (!DesktopNamed(QProcessEnvironment::systemEnvironment())) {
+        std::fputs(NoDesktopMessage(), stderr);
+        return 1;
+    }
+    ApplicationAccessible::install();
     QApplication app(argc, argv);
     // The desktop matches this program's windows with its menu entry, and so its icon, by the
     // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
-    // StartupWMClass).
-    const QString appId = QStringLiteral("io.github.orvane.orvane");
+    // StartupWMClass). Screen readers say the display name.
+    const QString appId = QStringLiteral(ORVANE_APP_ID);
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QApplication::setWindowIcon(AppIcon());
     LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 

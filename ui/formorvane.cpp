@@ -1,6 +1,8 @@
 #include "formorvane.h"
 
+#include "announcer.h"
 #include "commandbutton.h"
+#include "coveredimage.h"
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
@@ -9,7 +11,6 @@
 #include "readfile.h"
 #include "textbox.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -73,7 +74,7 @@ QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
 
 FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
     : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
-      m_image1(place(new QLabel(this), placementOf("Image1"))),
+      m_image1(place(new CoveredImage(this), placementOf("Image1"))),
       m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
       m_text1(place(new TextBox(this), placementOf("Text1"))),
       m_btAnnuler(
@@ -83,7 +84,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
       m_btValider(
           place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
       m_btQuitter(
-          place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
+          place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"))),
+      m_announcer(new Announcer(this))
 {
     setWindowTitle(QStringLiteral("Orvane"));
     setFont(comicFont(8.25));
@@ -97,12 +99,11 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
     m_text1->setFont(comicFont(9));
     m_btValider->setEnabled(false);
 
-    // What a screen reader says of each control; a button says its caption.
-    m_image1->setAccessibleName(QStringLiteral("Icône d'Orvane"));
+    // What a screen reader says of each control; a button says its caption, the box its day
+    // (set at each day-load).
     m_calendar1->setAccessibleName(QStringLiteral("Calendrier"));
     m_calendar1->setAccessibleDescription(
         QStringLiteral("Choisissez le jour dont la note s'affiche en dessous."));
-    m_text1->setAccessibleName(QStringLiteral("Note du jour"));
     m_text1->setAccessibleDescription(
         QStringLiteral("Le texte de la note du jour choisi dans le calendrier."));
 
@@ -136,7 +137,12 @@ void FormOrvane::Calendar1_Click()
     // Notes written or taken away by another program since the page was shown show too.
     markNoteDays();
     m_unreadableNote.clear();
-    if (!TakeSelectedDay()) {
+    const bool folderFound = TakeSelectedDay();
+    // Set only when the day changes: a screen reader says again a name set anew.
+    const QString boxName = QStringLiteral("Note du ") + m_dateText;
+    if (m_text1->accessibleName() != boxName)
+        m_text1->setAccessibleName(boxName);
+    if (!folderFound) {
         m_text1->putText({});
         warnNoFolder(QStringLiteral("Impossible de lire la note du "));
         return;
@@ -173,6 +179,8 @@ void FormOrvane::BtValider_Click()
                          u'\n' + result.reason);
     }
     markNoteDays();
+    if (result.saved)
+        m_announcer->announce(QStringLiteral("Note enregistrée"));
 }
 
 void FormOrvane::BtAnnuler_Click()
@@ -190,6 +198,7 @@ void FormOrvane::BtEffacer_Click()
     switch (result.status) {
     case EraseResult::Status::Erased:
         Calendar1_Click();
+        m_announcer->announce(QStringLiteral("Note effacée"));
         break;
     case EraseResult::Status::Failed:
         m_messenger.warn(QStringLiteral("Impossible d'effacer le fichier ") + m_notePath + u'\n' +

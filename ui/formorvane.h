@@ -5,9 +5,10 @@
 #include <QDate>
 #include <QWidget>
 
+class Announcer;
+class CoveredImage;
 class Messenger;
 class MonthCalendar;
-class QLabel;
 class QPushButton;
 class TextBox;
 
@@ -44,13 +45,14 @@ private:
     const FolderSource m_noteFolder;
     Messenger &m_messenger;
 
-    QLabel *m_image1;
+    CoveredImage *m_image1;
     MonthCalendar *m_calendar1;
     TextBox *m_text1;
     QPushButton *m_btAnnuler;
     QPushButton *m_btEffacer;
     QPushButton *m_btValider;
     QPushButton *m_btQuitter;
+    Announcer *m_announcer;
 
     QDate m_selectedDate;
     QString m_dateText;

@@ -87,7 +87,9 @@ void TestAccessibility::controlIsNamedInFrench_data()
                               << QStringLiteral(
                                      "Choisissez le jour dont la note s'affiche en dessous.");
     QTest::newRow("text box") << QStringLiteral("Text1") << QAccessible::EditableText
-                              << QStringLiteral("Note du jour")
+                              << QStringLiteral("Note du ") +
+                                     QLocale(QLocale::French, QLocale::France)
+                                         .toString(QDate::currentDate(), u"dddd d MMMM yyyy")
                               << QStringLiteral(
                                      "Le texte de la note du jour choisi dans le calendrier.");
     for (const QString &caption : {QStringLiteral("Annuler"), QStringLiteral("Effacer"),
@@ -112,7 +114,8 @@ void TestAccessibility::controlIsNamedInFrench()
     QVERIFY(!control->state().invisible);
 }
 
-// A control added later without a name would be a blank stop for a screen reader.
+// A control added later without a name would be a blank stop for a screen reader; what is not
+// showing is no stop.
 void TestAccessibility::everyControlHasAName()
 {
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&m_diary->window);
@@ -122,6 +125,8 @@ void TestAccessibility::everyControlHasAName()
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface *child = window->child(i);
         QVERIFY(child && child->object());
+        if (child->state().invisible)
+            continue;
         QVERIFY2(!child->text(QAccessible::Name).isEmpty(),
                  qPrintable(child->object()->objectName()));
     }

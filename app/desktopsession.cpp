@@ -1,0 +1,18 @@
+#include "desktopsession.h"
+
+#include <QProcessEnvironment>
+
+bool DesktopNamed(const QProcessEnvironment &env)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) {
+        if (!env.value(QLatin1String(name)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+const char *NoDesktopMessage()
+{
+    return "Orvane a besoin d'un bureau X11 ou Wayland pour ouvrir sa fenêtre, et aucun n'a été "
+           "trouvé (ni DISPLAY ni WAYLAND_DISPLAY ne sont définis).\n";
+}
