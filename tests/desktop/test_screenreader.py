@@ -18,21 +18,23 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import (FRENCH_DAYS, FRENCH_MONTHS, Diary, XSession,  # noqa: E402
                       die_with_parent, french_environment, note_name, temporary_folder,
                       wait_for)
+from atspibus import AccessibilityBus  # noqa: E402
 
-import gi  # noqa: E402
-
-gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 BUILT = None
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 TODAY = datetime.date.today()
 WEEKDAYS = ["lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"]
 
 
+def long_date(day):
+    """The day's French long date: "jeudi 24 décembre 2026"."""
+    return f"{FRENCH_DAYS[day.weekday()]} {day.day} {FRENCH_MONTHS[day.month - 1]} {day.year}"
+
+
 def spoken(day, note=False):
     """What a day of the calendar says: "jeudi 24 décembre 2026", then its note and today."""
-    text = f"{FRENCH_DAYS[day.weekday()]} {day.day} {FRENCH_MONTHS[day.month - 1]} {day.year}"
+    text = long_date(day)
     if note:
         text += ", une note"
     if day == TODAY:
@@ -48,51 +50,16 @@ def add_months(day, months):
     return datetime.date(year, month + 1, min(day.day, last))
 
 
+def box_name(day):
+    """The text box's name while it shows day's note."""
+    return f"Note du {long_date(day)}"
+
+
 def first_shown(day):
     """The first day of the page of day's month, weeks from Monday: the page always opens with
     the end of the month before, a whole week of it when the month begins on a Monday."""
     first = day.replace(day=1)
     return first - datetime.timedelta(days=first.weekday() or 7)
-
-
-class AccessibilityBus:
-    """at-spi2's accessibility bus on the session bus, told that a screen reader runs."""
-
-    def __init__(self, runtime):
-        self.runtime = runtime
-        self.launcher = None
-
-    def __enter__(self):
-        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-            raise RuntimeError("run under dbus-run-session: no private session bus")
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
-        env.pop("DISPLAY", None)
-        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                         preexec_fn=die_with_parent)
-        session = Gio.bus_get_sync(Gio.BusType.SESSION)
-
-        def bus_is_up():
-            reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                      "org.freedesktop.DBus", "NameHasOwner",
-                                      GLib.Variant("(s)", ("org.a11y.Bus",)), None,
-                                      Gio.DBusCallFlags.NONE, -1, None)
-            return reply.unpack()[0]
-
-        wait_for("the accessibility bus", bus_is_up)
-        # What Orca sets when it starts; Qt reads it to switch its bridge on.
-        for status in ("IsEnabled", "ScreenReaderEnabled"):
-            session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                              "Set", GLib.Variant("(ssv)", ("org.a11y.Status", status,
-                                                            GLib.Variant("b", True))),
-                              None, Gio.DBusCallFlags.NONE, -1, None)
-        return self
-
-    def __exit__(self, *exc):
-        # Terminated, the launcher takes its bus down with it.
-        self.launcher.terminate()
-        self.launcher.wait()
-        return False
 
 
 class FocusListener:
@@ -180,7 +147,7 @@ class DiaryHeard(unittest.TestCase):
                                         preexec_fn=die_with_parent)
         self.window = wait_for("the diary's window", lambda: self.x.visible_windows("Orvane"))[0]
         self.x.xdotool("windowactivate", "--sync", self.window)
-        self.listener.pump(lambda: ("text", "Note du jour") in self.listener.focused,
+        self.listener.pump(lambda: ("text", box_name(TODAY)) in self.listener.focused,
                            "the note box")
         return self.application()
 
@@ -253,6 +220,13 @@ class DiaryHeard(unittest.TestCase):
 
     def test_calendar_controls_say_what_they_are(self):
         application = self.start()
+        # The application's name begins every braille line; the image under the calendar is
+        # not showing, so that flat review passes it by.
+        self.assertEqual(application.name, "Orvane")
+        images = self.find_all(application, self.pyatspi.ROLE_IMAGE)
+        self.assertTrue(images)
+        for image in images:
+            self.assertFalse(image.getState().contains(self.pyatspi.STATE_SHOWING))
         buttons = [b.name for b in self.find_all(application, self.pyatspi.ROLE_PUSH_BUTTON)]
         for name in ("Mois précédent", "Mois suivant", f"Mois : {FRENCH_MONTHS[TODAY.month - 1]}",
                      f"Année : {TODAY.year}", "Annuler", "Effacer", "Valider", "Quitter"):
@@ -293,11 +267,11 @@ class DiaryHeard(unittest.TestCase):
         self.assertEqual(self.day_grid(application).queryTable().nColumns, 7)
 
         # The keypad's Enter on "Annuler" drops the typing: the box takes the focus back.
-        self.listener.after(self.key("shift+Tab"), "Note du jour")
+        self.listener.after(self.key("shift+Tab"), box_name(TODAY))
         self.x.xdotool("type", "--delay", "15", " encore")
         for name in (spoken(TODAY, note=True), "Effacer", "Annuler"):
             self.listener.after(self.key("Tab"), name)
-        self.listener.after(self.key("KP_Enter"), "Note du jour")
+        self.listener.after(self.key("KP_Enter"), box_name(TODAY))
         with open(note, "rb") as f:
             self.assertEqual(f.read(), b"Bonjour\r\n")
 

@@ -8,9 +8,18 @@ import subprocess
 import tempfile
 import time
 
-# The name the desktop knows the diary by: its menu entry, metainfo and icons, and its windows'
-# app id.
-APP_ID = "io.github.orvane.orvane"
+
+def shipped_app_id():
+    """The name the desktop knows the diary by: that of the menu entry in res/, which names its
+    metainfo and icons too, and its windows' app id."""
+    res = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
+    entries = [name for name in os.listdir(res) if name.endswith(".desktop")]
+    if len(entries) != 1:
+        raise RuntimeError(f"res/ should hold one menu entry, not {entries}")
+    return entries[0][:-len(".desktop")]
+
+
+APP_ID = shipped_app_id()
 
 # Where the window's controls lie, in twips (15 to a pixel): left, top, width, height.
 TWIPS = {
@@ -55,26 +64,35 @@ def french_environment(folder):
     """LANG=fr_FR.UTF-8 for the diary, compiling the locale into folder when the system lacks it.
 
     Falls back to C.UTF-8 (and says so) when the locale cannot be compiled."""
+    env = locale_environment(folder, "fr_FR")
+    if env is None:
+        env = locale_environment(folder, "C")
+    return env
+
+
+def locale_environment(folder, name):
+    """LANG=name.UTF-8 (LANG=C.UTF-8 for "C"), compiling the locale into folder when the system
+    lacks it; None when it cannot be compiled."""
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "QT_"))}
     env.pop("LANGUAGE", None)
+    env["LANG"] = f"{name}.UTF-8"
     installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
-    if "fr_FR.utf8" not in installed:
-        target = os.path.join(folder, "locale")
-        os.makedirs(target)
-        made = subprocess.run(["localedef", "-i", "fr_FR", "-f", "UTF-8",
-                               os.path.join(target, "fr_FR.UTF-8")],
-                              capture_output=True, text=True)
-        if made.returncode != 0:
-            print("fr_FR.UTF-8 cannot be made here, using C.UTF-8:", made.stderr.strip())
-            env["LANG"] = "C.UTF-8"
-            return env
-        os.chmod(folder, 0o755)
-        for root, dirs, files in os.walk(target):
-            os.chmod(root, 0o755)
-            for name in files:
-                os.chmod(os.path.join(root, name), 0o644)
-        env["LOCPATH"] = target
-    env["LANG"] = "fr_FR.UTF-8"
+    if name == "C" or f"{name}.utf8" in installed:
+        return env
+    target = os.path.join(folder, "locale")
+    os.makedirs(target, exist_ok=True)
+    made = subprocess.run(["localedef", "-i", name, "-f", "UTF-8",
+                           os.path.join(target, f"{name}.UTF-8")],
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        print(f"{name}.UTF-8 cannot be made here:", made.stderr.strip())
+        return None
+    os.chmod(folder, 0o755)
+    for root, dirs, files in os.walk(target):
+        os.chmod(root, 0o755)
+        for file in files:
+            os.chmod(os.path.join(root, file), 0o644)
+    env["LOCPATH"] = target
     return env
 
 

@@ -1,0 +1,244 @@
+"""The built diary as Debian's own Orca speaks it, with Orca's default settings: Orca runs
+unchanged on a private X server and accessibility bus, and its speech is caught where it reaches
+the synthesiser, a speech-dispatcher whose only output module writes each utterance and its
+language to a file. Under French, English and German desktops.
+
+Orca will not start while another Orca of the same user runs: the test waits until none does.
+
+Usage: dbus-run-session -- /usr/bin/python3 test_orca.py PATH-TO-BUILT-ORVANE"""
+
+import contextlib
+import datetime
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xsession import (Diary, XSession, die_with_parent, locale_environment,  # noqa: E402
+                      note_name, temporary_folder, wait_for)
+from atspibus import AccessibilityBus  # noqa: E402
+from test_screenreader import add_months, long_date, spoken  # noqa: E402
+
+BUILT = None
+TODAY = datetime.date.today()
+# What Orca may take on a busy machine to say what a key did.
+SPEECH_LIMIT = 60.0
+# How long another user's Orca may hold the machine before this test gives up.
+OTHER_ORCA_LIMIT = 600.0
+SPEECHD_MODULES = "/usr/lib/speech-dispatcher-modules"
+
+
+class Synthesiser:
+    """speech-dispatcher with a single module, sd_generic, whose synthesis appends one line
+    "LANGUAGE|TEXT" per utterance to a file instead of making a sound."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.heard_file = os.path.join(folder, "heard")
+        self.socket = os.path.join(folder, "speechd.sock")
+        self.process = None
+
+    def __enter__(self):
+        config = os.path.join(self.folder, "speechd")
+        os.makedirs(os.path.join(config, "modules"))
+        with open(os.path.join(config, "speechd.conf"), "w") as f:
+            f.write(f'LogDir "{self.folder}"\n'
+                    'AddModule "heard" "sd_generic" "heard.conf"\n'
+                    'DefaultModule heard\n'
+                    # The module opens an audio output it never plays to.
+                    'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
+        with open(os.path.join(config, "modules", "heard.conf"), "w") as f:
+            # The module quotes $DATA for the single quotes around it.
+            f.write('GenericExecuteSynth "printf \'%s|%s\\\\n\' \\\'$LANGUAGE\\\' \\\'$DATA\\\''
+                    f' >> {self.heard_file}"\n')
+            for language in ("fr", "en", "de"):
+                f.write(f'GenericLanguage "{language}" "{language}" "utf-8"\n'
+                        f'AddVoice "{language}" "MALE1" "{language}"\n')
+        self.process = subprocess.Popen(
+            ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+             "--module-dir", SPEECHD_MODULES, "--communication-method", "unix_socket",
+             "--socket-path", self.socket, "--pid-file", os.path.join(self.folder, "pid")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        wait_for("speech-dispatcher", lambda: os.path.exists(self.socket), SPEECH_LIMIT)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.kill()
+        self.process.wait()
+        return False
+
+    def heard(self):
+        """Every utterance so far, as (language, text)."""
+        if not os.path.exists(self.heard_file):
+            return []
+        with open(self.heard_file, encoding="utf-8") as f:
+            return [tuple(line.rstrip("\n").split("|", 1)) for line in f if "|" in line]
+
+
+def other_orcas():
+    """The pids of the Orcas of this user, as Orca itself looks for them."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           capture_output=True, text=True).stdout
+    return found.split()
+
+
+class Orca:
+    """Debian's Orca with default settings in a folder of its own, speaking through synthesiser,
+    its messages in the language of env."""
+
+    def __init__(self, folder, env, synthesiser):
+        self.folder = folder
+        self.env = env
+        self.synthesiser = synthesiser
+        self.process = None
+
+    def __enter__(self):
+        home = os.path.join(self.folder, "home")
+        prefs = os.path.join(self.folder, "prefs")
+        os.makedirs(home)
+        os.makedirs(prefs)
+        env = dict(self.env, HOME=home, SPEECHD_ADDRESS=f"unix_socket:{self.synthesiser.socket}")
+        deadline = time.monotonic() + OTHER_ORCA_LIMIT
+        while True:
+            wait_for("the other Orcas of this user to end", lambda: not other_orcas(),
+                     max(1.0, deadline - time.monotonic()))
+            self.process = subprocess.Popen(["orca", "-u", prefs], env=env,
+                                            stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL,
+                                            preexec_fn=die_with_parent)
+            # Orca says it is on once it listens to the desktop; an Orca started at the same
+            # moment elsewhere makes it give up instead, and the wait begins again.
+            wait_for("Orca to speak or give up",
+                     lambda: self.synthesiser.heard() or self.process.poll() is not None,
+                     SPEECH_LIMIT)
+            if self.process.poll() is None:
+                return self
+            if not other_orcas():
+                raise AssertionError(f"Orca ended at start with status {self.process.returncode}")
+            if time.monotonic() > deadline:
+                raise AssertionError("another Orca of this user kept running")
+
+    def __exit__(self, *exc):
+        self.process.kill()
+        self.process.wait()
+        return False
+
+
+class Speech:
+    """What reaches the synthesiser from one point on."""
+
+    def __init__(self, synthesiser):
+        self.synthesiser = synthesiser
+        self.mark = len(synthesiser.heard())
+
+    def since(self):
+        return self.synthesiser.heard()[self.mark:]
+
+    def after(self, action, *expected):
+        """Runs action and waits until every text of expected has been heard since, in an
+        utterance of its own; answers everything heard on the way."""
+        self.mark = len(self.synthesiser.heard())
+        action()
+
+        def all_heard():
+            texts = [text for _, text in self.since()]
+            return all(any(e in t for t in texts) for e in expected)
+
+        try:
+            wait_for(f"Orca to say {expected}", all_heard, SPEECH_LIMIT)
+        except AssertionError:
+            raise AssertionError(f"waited for {expected}; heard {self.since()}") from None
+        return self.since()
+
+
+class DiaryHeardByOrca(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.stack = contextlib.ExitStack()
+        cls.runtime = cls.stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-orca-"))
+        os.chmod(cls.runtime, 0o700)
+        cls.stack.enter_context(AccessibilityBus(cls.runtime))
+        cls.x = cls.stack.enter_context(XSession())
+        cls.locales = cls.stack.enter_context(temporary_folder())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stack.close()
+
+    def hear_the_diary(self, locale, language):
+        """Starts Orca and the diary under locale, and goes through the diary as a blind user
+        would: Tab into the calendar, Page Down, Down, back into the box, type, "Valider", then
+        "Effacer". Checks what Orca says at each step, and that every utterance went to the
+        synthesiser tagged language."""
+        env = locale_environment(self.locales, locale)
+        self.assertIsNotNone(env, f"{locale} cannot be made here")
+        env = dict(self.x.env(env), XDG_RUNTIME_DIR=self.runtime)
+        stack = self.enterContext(contextlib.ExitStack())
+        work = stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-orca-"))
+        synthesiser = stack.enter_context(Synthesiser(work))
+        stack.enter_context(Orca(work, env, synthesiser))
+        folder = stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-e2e-"))
+        diary = Diary(BUILT, folder)
+        key = lambda *keys: lambda: self.x.xdotool("key", *keys)  # noqa: E731
+
+        speech = Speech(synthesiser)
+        process = subprocess.Popen([diary.program], env=dict(env, HOME=folder), cwd="/",
+                                   preexec_fn=die_with_parent)
+        stack.callback(process.wait)
+        stack.callback(process.kill)
+        window = self.x.diary_window()
+
+        # At start the box says the day it shows.
+        heard = speech.after(lambda: self.x.xdotool("windowactivate", "--sync", window),
+                             f"Note du {long_date(TODAY)}")
+        # Into the calendar: its name, then today.
+        heard += speech.after(key("Tab"), "Calendrier", spoken(TODAY))
+        # A month on, then a week on: the day reached is said.
+        next_month = add_months(TODAY, 1)
+        heard += speech.after(key("Next"), spoken(next_month))
+        week_on = next_month + datetime.timedelta(days=7)
+        heard += speech.after(key("Down"), spoken(week_on))
+        # Back in the box, which now says the day chosen.
+        heard += speech.after(key("shift+Tab"), f"Note du {long_date(week_on)}")
+
+        self.x.xdotool("type", "--delay", "15", "Bonjour")
+        for name in ("Calendrier", "Effacer", "Annuler", "Valider"):
+            heard += speech.after(key("Tab"), name)
+        note = os.path.join(folder, note_name(week_on))
+        heard += speech.after(key("Return"), "Note enregistrée")
+        with open(note, "rb") as f:
+            self.assertEqual(f.read(), b"Bonjour\r\n")
+        for name in ("Annuler", "Effacer"):
+            heard += speech.after(key("shift+Tab"), name)
+        heard += speech.after(key("Return"), "Note effacée")
+        self.assertFalse(os.path.exists(note))
+
+        for tag, text in heard:
+            print(f"{tag}|{text}")
+        # Orca 43 gives every utterance the language of its own voice, which follows Orca's own
+        # locale: the object's locale is never asked for.
+        self.assertEqual({tag for tag, _ in heard}, {language})
+        # The announcements are short: the words, after the role of the object that says them.
+        announcements = [text for _, text in heard if "Note enregistrée" in text
+                         or "Note effacée" in text]
+        self.assertEqual(len(announcements), 2, announcements)
+        for text in announcements:
+            self.assertLess(len(text), 40, text)
+        return heard
+
+    def test_french_desktop(self):
+        self.hear_the_diary("fr_FR", "fr")
+
+    def test_english_desktop(self):
+        self.hear_the_diary("en_US", "en")
+
+    def test_german_desktop(self):
+        self.hear_the_diary("de_DE", "de")
+
+
+if __name__ == "__main__":
+    BUILT = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
