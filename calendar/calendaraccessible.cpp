@@ -104,8 +104,8 @@ const CalendarDays *CalendarGridAccessible::daysOf(const QObject *grid)
 {
     if (grid == nullptr)
         return nullptr;
-    const auto *days = dynamic_cast<const CalendarDays *>(grid->parent());
-    return days != nullptr && days->dayGrid() == grid ? days : nullptr;
+    const auto *calendar = dynamic_cast<const CalendarDays *>(grid->parent());
+    return calendar != nullptr && calendar->dayGrid() == grid ? calendar : nullptr;
 }
 
 QAbstractItemView *CalendarGridAccessible::grid() const
