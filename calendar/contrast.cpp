@@ -21,20 +21,20 @@ double worstContrast(const QColor &colour, const QList<QColor> &backgrounds)
 {
     double worst = 21;
     for (const QColor &background : backgrounds)
-        worst = std::min(worst, ContrastRatio(colour, background));
+        worst = std::min(worst, contrastRatio(colour, background));
     return worst;
 }
 
 } // namespace
 
-double ContrastRatio(const QColor &a, const QColor &b)
+double contrastRatio(const QColor &a, const QColor &b)
 {
     const double first = luminance(a);
     const double second = luminance(b);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-QColor ReadableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
+QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
 {
     if (worstContrast(wanted, backgrounds) >= minimum)
         return wanted;

@@ -1,18 +1,14 @@
 #include "monthcalendar.h"
 
-#include "calendarviewaccessible.h"
-#include "contrast.h"
+#include "calendaraccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QSpinBox>
 #include <QTextCharFormat>
-#include <QToolButton>
 
 namespace {
 
@@ -20,30 +16,18 @@ constexpr int WeeksShown = 6;
 constexpr int DaysPerWeek = 7;
 constexpr int DaysShown = WeeksShown * DaysPerWeek;
 
-// Contrast against the background, by WCAG's ratio. The strokes of small text are thinner than
-// a pixel and their smoothed edges blend with the background, so its colours take the level
-// above the one they must reach: 7 : 1 for the text that must read 4.5 : 1, 4.5 : 1 for the
-// greyed days that must show their bold at 3 : 1. The focus frame, two whole pixels, takes the
-// 3 : 1 asked of the parts of a control.
-constexpr double TextContrast = 7.0;
-constexpr double GreyedContrast = 4.5;
-constexpr double FrameContrast = 3.0;
+// The focus frame, two whole pixels.
 constexpr int FocusFrameWidth = 2;
 
 // Posted to the calendar itself when its grid takes the focus.
 constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
-
-QLocale french()
-{
-    return {QLocale::French, QLocale::France};
-}
 
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent)
     : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>())
 {
-    CalendarViewAccessible::install(m_grid);
+    CalendarAccessible::install(*this);
 
     // Mouse, arrow and page keys all change the selection: each change is one pick.
     connect(this, &QCalendarWidget::selectionChanged, this, [this] {
@@ -52,7 +36,8 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     });
     // A click on the day already selected changes nothing, yet picks that day again.
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::onClicked);
-    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::nameNavigation);
+    connect(this, &QCalendarWidget::currentPageChanged, this,
+            [this] { CalendarAccessible::nameNavigation(this); });
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
 
@@ -63,20 +48,11 @@ MonthCalendar::MonthCalendar(QWidget *parent)
         format.setFontWeight(QFont::Normal);
         setWeekdayTextFormat(Qt::DayOfWeek(day), format);
         if (format.hasProperty(QTextFormat::ForegroundBrush))
-            m_weekendColours.append({Qt::DayOfWeek(day), format.foreground().color()});
+            m_weekend.append({Qt::DayOfWeek(day), format.foreground().color()});
     }
     chooseColours();
 
-    findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"))
-        ->setAccessibleName(QStringLiteral("Mois précédent"));
-    findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"))
-        ->setAccessibleName(QStringLiteral("Mois suivant"));
-    findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))
-        ->menu()
-        ->setAccessibleName(QStringLiteral("Mois"));
-    findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"))
-        ->setAccessibleName(QStringLiteral("Année"));
-    nameNavigation();
+    CalendarAccessible::nameNavigation(this);
 }
 
 void MonthCalendar::setValue(QDate day)
@@ -132,8 +108,8 @@ void MonthCalendar::setMarkedDays(const QList<QDate> &days)
     const QList<QDate> shown = shownDays();
     for (int i = 0; i < shown.size(); ++i) {
         if (m_markedDays.contains(shown.at(i)) != marked.contains(shown.at(i))) {
-            CalendarViewAccessible::dayTextChanged(m_grid, headerRows() + i / DaysPerWeek,
-                                                   headerColumns() + i % DaysPerWeek);
+            CalendarAccessible::dayNameChanged(*this, headerRows() + i / DaysPerWeek,
+                                               headerColumns() + i % DaysPerWeek);
         }
     }
     m_markedDays = marked;
@@ -149,54 +125,25 @@ void MonthCalendar::drawMarks()
         setDateTextFormat(day, bold);
 
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
-    const QDate today = QDate::currentDate();
-    QTextCharFormat todayFormat = dateTextFormat(today);
+    QTextCharFormat todayFormat = dateTextFormat(today());
     todayFormat.setFontUnderline(true);
-    todayFormat.setForeground(m_todayColour);
-    setDateTextFormat(today, todayFormat);
+    todayFormat.setForeground(m_colours.today);
+    setDateTextFormat(today(), todayFormat);
 }
 
 void MonthCalendar::chooseColours()
 {
-    // Day names lie on the alternate base, days on the base; an inactive window draws both from
-    // its inactive colours.
-    const QPalette colours = palette();
-    QList<QColor> days;
-    QList<QColor> daysAndNames;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        days.append(colours.color(group, QPalette::Base));
-        daysAndNames.append(colours.color(group, QPalette::Base));
-        daysAndNames.append(colours.color(group, QPalette::AlternateBase));
-    }
-    for (const auto &[day, colour] : std::as_const(m_weekendColours)) {
+    m_colours = CalendarColours::choose(palette(), m_weekend);
+    for (const auto &[day, colour] : std::as_const(m_colours.weekend)) {
         QTextCharFormat format = weekdayTextFormat(day);
-        format.setForeground(ReadableColour(colour, daysAndNames, TextContrast));
+        format.setForeground(colour);
         setWeekdayTextFormat(day, format);
     }
-    m_todayColour = ReadableColour(colours.color(QPalette::Link), days, TextContrast);
-    // The days of the neighbouring months are drawn in the disabled text colour: greyed, yet
-    // dark enough for a bold one to show.
+    // The days of the neighbouring months are drawn in the grid's disabled text colour.
     QPalette gridColours = m_grid->palette();
-    gridColours.setColor(
-        QPalette::Disabled, QPalette::Text,
-        ReadableColour(colours.color(QPalette::Disabled, QPalette::Text), days, GreyedContrast));
+    gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
     m_grid->setPalette(gridColours);
-    // The focus frame lies between the selected day and the days around it.
-    m_focusColour = ReadableColour(
-        colours.color(QPalette::Text),
-        {colours.color(QPalette::Highlight), colours.color(QPalette::Base)}, FrameContrast);
     drawMarks();
-}
-
-void MonthCalendar::nameNavigation()
-{
-    // The month and the year buttons show only their value; a screen reader says what it is.
-    const QDate page(yearShown(), monthShown(), 1);
-    findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))
-        ->setAccessibleName(QStringLiteral("Mois : ") +
-                            french().standaloneMonthName(page.month(), QLocale::LongFormat));
-    findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"))
-        ->setAccessibleName(QStringLiteral("Année : ") + QString::number(page.year()));
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
@@ -213,7 +160,7 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 void MonthCalendar::customEvent(QEvent *event)
 {
     if (event->type() == DayFocusEvent)
-        CalendarViewAccessible::currentDayFocused(m_grid);
+        CalendarAccessible::currentDayFocused(*this);
     QCalendarWidget::customEvent(event);
 }
 
@@ -232,7 +179,7 @@ void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) 
     if (date != selectedDate() || !m_grid->hasFocus())
         return;
     painter->save();
-    QPen pen(m_focusColour, FocusFrameWidth);
+    QPen pen(m_colours.focusFrame, FocusFrameWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);

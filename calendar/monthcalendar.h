@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calendarcolours.h"
+#include "calendardays.h"
+
 #include <QCalendarWidget>
 #include <QSet>
 
@@ -11,7 +14,7 @@ class QAbstractItemView;
 // mark are bold, and today is underlined. Its colours read well against the palette in use,
 // the selected day is framed while the calendar has the focus, and screen readers say each day
 // in full, in French.
-class MonthCalendar : public QCalendarWidget
+class MonthCalendar : public QCalendarWidget, public CalendarDays
 {
     Q_OBJECT
 
@@ -26,14 +29,13 @@ public:
     QList<QDate> shownDays() const;
     // Draws exactly these days in bold, and marks today afresh.
     void setMarkedDays(const QList<QDate> &days);
-    bool isMarked(QDate day) const { return m_markedDays.contains(day); }
 
-    // The day grid's model holds a row of day names and a column of week numbers before the
-    // days, each unless hidden.
-    int headerRows() const;
-    int headerColumns() const;
-    // The day of a cell of the day grid's model; no date for the header cells.
-    QDate dayAt(int row, int column) const;
+    QAbstractItemView *dayGrid() const override { return m_grid; }
+    int headerRows() const override;
+    int headerColumns() const override;
+    QDate dayAt(int row, int column) const override;
+    bool hasNote(QDate day) const override { return m_markedDays.contains(day); }
+    QDate today() const override { return QDate::currentDate(); }
 
 signals:
     void dayPicked();
@@ -49,13 +51,11 @@ private:
     QDate firstShownDay() const;
     void chooseColours();
     void drawMarks();
-    void nameNavigation();
 
     QAbstractItemView *m_grid;
     // The weekend days and the colour the calendar gave them, before any palette was looked at.
-    QList<QPair<Qt::DayOfWeek, QColor>> m_weekendColours;
-    QColor m_todayColour;
-    QColor m_focusColour;
+    CalendarColours::Weekend m_weekend;
+    CalendarColours m_colours;
     QSet<QDate> m_markedDays;
     bool m_settingValue = false;
     QDate m_selectedAtPress;

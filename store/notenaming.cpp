@@ -6,10 +6,14 @@
 
 #include <sys/stat.h>
 
+QString frenchLongDate(QDate day)
+{
+    return QLocale(QLocale::French, QLocale::France).toString(day, u"dddd d MMMM yyyy");
+}
+
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 {
-    const QLocale french(QLocale::French, QLocale::France);
-    QString dateText = french.toString(day, QStringLiteral("dddd d MMMM yyyy"));
+    QString dateText = frenchLongDate(day);
     QString notePath = noteDirectory + u'/' + dateText + QStringLiteral(".jnl");
     return {std::move(dateText), std::move(notePath)};
 }

@@ -15,6 +15,7 @@ namespace {
 
 using CalendarPage::Cell;
 using CalendarPage::cellOf;
+using CalendarPage::otherDayThisMonth;
 using CalendarPage::shownCells;
 
 // The shown days whose drawing font passes test.
@@ -36,13 +37,6 @@ QSet<QDate> boldDays(const QCalendarWidget &calendar)
 QSet<QDate> underlinedDays(const QCalendarWidget &calendar)
 {
     return daysDrawn(calendar, [](const QFont &font) { return font.underline(); });
-}
-
-// Another day of today's month, where a click picks a day without turning the page.
-QDate otherDayThisMonth()
-{
-    const QDate today = QDate::currentDate();
-    return today.day() == 1 ? today.addDays(1) : today.addDays(-1);
 }
 
 enum class Move { NextButton, PreviousButton, PageDownKey, PageUpKey, MonthMenu, YearEdit };

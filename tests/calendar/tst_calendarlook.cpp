@@ -15,6 +15,7 @@
 #include <cmath>
 
 using CalendarPage::Cell;
+using CalendarPage::otherDayThisMonth;
 
 namespace {
 
@@ -138,12 +139,6 @@ QModelIndex ordinaryDay(const QCalendarWidget &calendar)
             return cell.index;
     }
     return {};
-}
-
-// Another day of today's month, where a click picks a day without turning the page.
-QDate otherDayThisMonth()
-{
-    return Today.day() == 1 ? Today.addDays(1) : Today.addDays(-1);
 }
 
 QImage drawn(QWidget *widget)

@@ -63,16 +63,28 @@ def first_shown(day):
 
 
 class FocusListener:
-    """The role and name of each object that takes the focus, as a screen reader hears them."""
+    """The role and name of each object that takes the focus, as a screen reader hears them, and
+    of each object that tells it has a new name."""
 
     def __init__(self, pyatspi):
         self.focused = []
+        self.renamed = []
         self.pyatspi = pyatspi
         pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._on_rename,
+                                               "object:property-change:accessible-name")
 
     def close(self):
         self.pyatspi.Registry.deregisterEventListener(self._on_focus,
                                                       "object:state-changed:focused")
+        self.pyatspi.Registry.deregisterEventListener(self._on_rename,
+                                                      "object:property-change:accessible-name")
+
+    def _on_rename(self, event):
+        try:
+            self.renamed.append((event.source.getRoleName(), event.source.name))
+        except GLib.Error as error:
+            self.renamed.append(("gone", str(error)))
 
     def _on_focus(self, event):
         if event.detail1 != 1:
@@ -227,7 +239,10 @@ class DiaryHeard(unittest.TestCase):
         self.assertTrue(images)
         for image in images:
             self.assertFalse(image.getState().contains(self.pyatspi.STATE_SHOWING))
-        buttons = [b.name for b in self.find_all(application, self.pyatspi.ROLE_PUSH_BUTTON)]
+        # The month button opens its menu: Qt 6.8 says so by its role, Qt 6.4 does not.
+        buttons = [b.name for role in (self.pyatspi.ROLE_PUSH_BUTTON,
+                                       self.pyatspi.ROLE_PUSH_BUTTON_MENU)
+                   for b in self.find_all(application, role)]
         for name in ("Mois précédent", "Mois suivant", f"Mois : {FRENCH_MONTHS[TODAY.month - 1]}",
                      f"Année : {TODAY.year}", "Annuler", "Effacer", "Valider", "Quitter"):
             self.assertIn(name, buttons)
@@ -255,10 +270,14 @@ class DiaryHeard(unittest.TestCase):
         self.listener.after(self.key("Tab"), spoken(TODAY))
         for button in ("Effacer", "Annuler", "Valider"):
             self.listener.after(self.key("Tab"), button)
+        self.listener.renamed.clear()
         self.key("Return")()
         wait_for("the note saved by Enter", lambda: os.path.exists(note))
         with open(note, "rb") as f:
             self.assertEqual(f.read(), b"Bonjour\r\n")
+        # A screen reader that read the day before the save learns its new name.
+        renamed = ("table cell", spoken(TODAY, note=True))
+        self.listener.pump(lambda: renamed in self.listener.renamed, repr(renamed))
 
         # Back in the calendar, the day now says it has a note.
         for button in ("Annuler", "Effacer"):

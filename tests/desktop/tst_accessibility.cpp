@@ -1,8 +1,10 @@
 #include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
+#include "notenaming.h"
 
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTableView>
@@ -36,6 +38,7 @@ private slots:
     void dayIsSpokenInFull();
     void todayIsSaidToBeToday();
     void dayGridChildrenAreConsistent();
+    void otherCalendarsKeepQtsTable();
 
 private:
     QAccessibleInterface *findControl(const QString &objectName);
@@ -276,8 +279,7 @@ void TestAccessibility::dayIsSpokenInFull()
 void TestAccessibility::todayIsSaidToBeToday()
 {
     const QDate today = QDate::currentDate();
-    const QString spoken =
-        QLocale(QLocale::French, QLocale::France).toString(today, u"dddd d MMMM yyyy");
+    const QString spoken = frenchLongDate(today);
     const auto todayCell = [this, today]() -> QAccessibleInterface * {
         const QList<QDate> days = calendar()->shownDays();
         const int position = int(days.indexOf(today));
@@ -333,6 +335,19 @@ void TestAccessibility::dayGridChildrenAreConsistent()
     QCOMPARE(days, 42);
     QCOMPARE(columnHeaders, 8);
     QCOMPARE(rowHeaders, 6);
+}
+
+// The diary's table is found by the grid's place in a MonthCalendar: another calendar in the
+// same program keeps Qt's own.
+void TestAccessibility::otherCalendarsKeepQtsTable()
+{
+    QCalendarWidget plain;
+    plain.setSelectedDate(PageDay);
+    QAccessibleInterface *grid =
+        QAccessible::queryAccessibleInterface(plain.findChild<QTableView *>());
+    QVERIFY(grid && grid->tableInterface());
+    QCOMPARE(grid->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), QStringLiteral("10"));
+    QVERIFY(dayTable()->cellAt(3, 2)->text(QAccessible::Name).startsWith(u"mercredi"));
 }
 
 QTEST_MAIN(TestAccessibility)

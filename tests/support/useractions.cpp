@@ -1,5 +1,7 @@
 #include "useractions.h"
 
+#include "calendarpage.h"
+
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QTableView>
@@ -33,31 +35,13 @@ QWidget *dayGrid(QCalendarWidget *calendar)
 
 void clickDay(QCalendarWidget *calendar, QDate day)
 {
-    auto *view = calendar->findChild<QTableView *>();
-    QVERIFY(view);
     QCOMPARE(day.year(), calendar->yearShown());
     QCOMPARE(day.month(), calendar->monthShown());
-    // The shown month's days follow one another row by row from its first "1"; the day names
-    // row and the week numbers column come first.
-    const QAbstractItemModel *model = view->model();
-    const int firstRow =
-        calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
-    const int firstColumn =
-        calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-    const int columns = model->columnCount() - firstColumn;
-    for (int cell = 0; cell < (model->rowCount() - firstRow) * columns; ++cell) {
-        const QModelIndex first =
-            model->index(firstRow + cell / columns, firstColumn + cell % columns);
-        if (first.data().toInt() != 1)
-            continue;
-        const int target = cell + day.day() - 1;
-        const QModelIndex index =
-            model->index(firstRow + target / columns, firstColumn + target % columns);
-        QCOMPARE(index.data().toInt(), day.day());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        return;
-    }
-    QFAIL("the shown month has no first day");
+    const QModelIndex cell = CalendarPage::cellOf(*calendar, day);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(
+        dayGrid(calendar), Qt::LeftButton, {},
+        dayGrid(calendar)->mapFrom(calendar, CalendarPage::cellRect(*calendar, cell).center()));
 }
 
 } // namespace UserActions

@@ -4,37 +4,45 @@
 #include <QAccessibleTableInterface>
 #include <QHash>
 
-class MonthCalendar;
+class CalendarDays;
 class QAbstractItemView;
+class QCalendarWidget;
 
-// What screen readers find in a MonthCalendar's day grid, in place of Qt's own table whose cells
-// say a bare number: a table of the page's six weeks by seven days, headed by the French names
-// of the days and by the week numbers, whose cells say their day in full. The grid's model
-// stays the calendar's own. The children are numbered as Qt numbers those of any table view, so
+// What screen readers find in a month calendar, in place of Qt's own table whose cells say a
+// bare number: a table of the page's six weeks by seven days, headed by the French names of the
+// days and by the week numbers, whose cells say their day in full.
+namespace CalendarAccessible {
+
+// Gives the day grid of days this table. Found by the grid's place in the calendar (its parent
+// is the CalendarDays), not by the class or name Qt gives its private view.
+void install(const CalendarDays &days);
+// Tells screen readers that the cell at row and column of the grid's model says another text.
+void dayNameChanged(const CalendarDays &days, int row, int column);
+// Takes screen readers to the grid's current day.
+void currentDayFocused(const CalendarDays &days);
+// Names the calendar's month and year buttons and its year field, which show only a value.
+void nameNavigation(QCalendarWidget *calendar);
+
+} // namespace CalendarAccessible
+
+// The day grid as a table. Its children are numbered as Qt numbers those of any table view, so
 // that the view's own focus and selection events reach the right day: a first row and a first
 // column for the view's header sections (hidden here, where the model's first row and column
 // serve), then the model's cells row by row.
-class CalendarViewAccessible : public QAccessibleObject, public QAccessibleTableInterface
+class CalendarGridAccessible : public QAccessibleObject, public QAccessibleTableInterface
 {
 public:
-    explicit CalendarViewAccessible(QAbstractItemView *grid);
-    ~CalendarViewAccessible() override;
-    CalendarViewAccessible(const CalendarViewAccessible &) = delete;
-    CalendarViewAccessible &operator=(const CalendarViewAccessible &) = delete;
+    explicit CalendarGridAccessible(QAbstractItemView *grid);
+    ~CalendarGridAccessible() override;
+    CalendarGridAccessible(const CalendarGridAccessible &) = delete;
+    CalendarGridAccessible &operator=(const CalendarGridAccessible &) = delete;
 
-    // Gives grid, the day grid of a MonthCalendar, this interface.
-    static void install(QAbstractItemView *grid);
-    // Tells screen readers that the cell at row and column of the grid's model says another text.
-    static void dayTextChanged(QAbstractItemView *grid, int row, int column);
-    // Takes screen readers to the grid's current day.
-    static void currentDayFocused(QAbstractItemView *grid);
-
-    // The child index of the cell at row and column of grid's model; -1 for a header section.
+    // The child index of the cell at row and column of grid's model.
     static int childIndex(const QAbstractItemView *grid, int row, int column);
+    // The days of grid, or none while its calendar is not whole (being built or destroyed).
+    static const CalendarDays *daysOf(const QObject *grid);
 
-    QAbstractItemView *grid() const;
-    MonthCalendar *calendar() const;
-
+    bool isValid() const override;
     QAccessibleInterface *focusChild() const override;
     QAccessibleInterface *childAt(int x, int y) const override;
     QAccessibleInterface *parent() const override;
@@ -69,7 +77,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
 private:
-    static QAccessibleInterface *create(const QString &className, QObject *object);
+    QAbstractItemView *grid() const;
+    const CalendarDays &days() const;
     QAccessibleInterface *modelCell(int row, int column) const;
     void dropCells();
 

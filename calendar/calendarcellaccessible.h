@@ -4,19 +4,21 @@
 #include <QAccessibleTableCellInterface>
 #include <QPointer>
 
-class MonthCalendar;
+class CalendarDays;
 class QAbstractItemView;
 
-// One day of a MonthCalendar's page as screen readers find it: a table cell named by its day in
-// French words, "jeudi 24 décembre 2026", then ", une note" when the calendar marks it and
-// ", aujourd'hui" for today.
-class CalendarDayAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+// One cell of the day grid: a day, named in French words ("jeudi 24 décembre 2026", then
+// ", une note" when it has one and ", aujourd'hui" for today); a column header named by its day
+// of the week ("lundi") or, above the week numbers, "semaine"; or a row header named by its week
+// ("semaine 52"). The view's own header sections, which it hides, stand in row or column -1 of
+// the model, unnamed and invisible.
+class CalendarCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:
-    // The cell at row and column of grid's model.
-    CalendarDayAccessible(QAbstractItemView *grid, int row, int column);
+    CalendarCellAccessible(QAbstractItemView *grid, int row, int column);
 
-    static QString spokenDay(QDate day, bool marked);
+    // What is said of day.
+    static QString spokenDay(QDate day, bool hasNote, bool isToday);
 
     bool isValid() const override;
     QObject *object() const override;
@@ -43,9 +45,10 @@ public:
     QAccessibleInterface *table() const override;
 
 private:
-    MonthCalendar *calendar() const;
+    const CalendarDays &days() const;
+    QDate day() const;
+    bool isHiddenSection() const { return m_row < 0 || m_column < 0; }
     QModelIndex index() const;
-    // The sibling at row and column of the model, a header cell.
     QAccessibleInterface *modelCell(int row, int column) const;
 
     QPointer<QAbstractItemView> m_grid;

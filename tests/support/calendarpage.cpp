@@ -24,6 +24,12 @@ QList<Cell> shownCells(const QCalendarWidget &calendar)
     return cells;
 }
 
+QDate otherDayThisMonth()
+{
+    const QDate today = QDate::currentDate();
+    return today.day() == 1 ? today.addDays(1) : today.addDays(-1);
+}
+
 QModelIndex cellOf(const QCalendarWidget &calendar, QDate day)
 {
     for (const Cell &cell : shownCells(calendar)) {

@@ -1,0 +1,188 @@
+#include "calendarcellaccessible.h"
+
+#include "calendaraccessible.h"
+#include "calendardays.h"
+#include "notenaming.h"
+
+#include <QAbstractItemView>
+#include <QLocale>
+
+CalendarCellAccessible::CalendarCellAccessible(QAbstractItemView *grid, int row, int column)
+    : m_grid(grid), m_row(row), m_column(column)
+{}
+
+QString CalendarCellAccessible::spokenDay(QDate day, bool hasNote, bool isToday)
+{
+    // Said in French whatever the desktop's language, as the diary's own words and note names.
+    QString spoken = frenchLongDate(day);
+    if (hasNote)
+        spoken += QStringLiteral(", une note");
+    if (isToday)
+        spoken += QStringLiteral(", aujourd'hui");
+    return spoken;
+}
+
+const CalendarDays &CalendarCellAccessible::days() const
+{
+    return *CalendarGridAccessible::daysOf(m_grid);
+}
+
+QDate CalendarCellAccessible::day() const
+{
+    return days().dayAt(m_row, m_column);
+}
+
+QModelIndex CalendarCellAccessible::index() const
+{
+    return m_grid->model()->index(m_row, m_column);
+}
+
+QAccessibleInterface *CalendarCellAccessible::modelCell(int row, int column) const
+{
+    return parent()->child(CalendarGridAccessible::childIndex(m_grid, row, column));
+}
+
+bool CalendarCellAccessible::isValid() const
+{
+    return CalendarGridAccessible::daysOf(m_grid) != nullptr;
+}
+
+QObject *CalendarCellAccessible::object() const
+{
+    return nullptr;
+}
+
+QWindow *CalendarCellAccessible::window() const
+{
+    return m_grid->window()->windowHandle();
+}
+
+QAccessibleInterface *CalendarCellAccessible::childAt(int /*x*/, int /*y*/) const
+{
+    return nullptr;
+}
+
+QAccessibleInterface *CalendarCellAccessible::parent() const
+{
+    return QAccessible::queryAccessibleInterface(m_grid);
+}
+
+QAccessibleInterface *CalendarCellAccessible::child(int /*index*/) const
+{
+    return nullptr;
+}
+
+int CalendarCellAccessible::childCount() const
+{
+    return 0;
+}
+
+int CalendarCellAccessible::indexOfChild(const QAccessibleInterface * /*child*/) const
+{
+    return -1;
+}
+
+QString CalendarCellAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name || isHiddenSection())
+        return {};
+    if (const QDate shown = day(); shown.isValid())
+        return spokenDay(shown, days().hasNote(shown), shown == days().today());
+    const bool dayNames = m_row < days().headerRows();
+    const bool weekNumbers = m_column < days().headerColumns();
+    if (dayNames && weekNumbers)
+        return QStringLiteral("semaine");
+    if (dayNames) {
+        const QDate inColumn = days().dayAt(days().headerRows(), m_column);
+        return QLocale(QLocale::French, QLocale::France)
+            .dayName(inColumn.dayOfWeek(), QLocale::LongFormat);
+    }
+    return QStringLiteral("semaine ") + index().data().toString();
+}
+
+void CalendarCellAccessible::setText(QAccessible::Text /*t*/, const QString & /*text*/) {}
+
+QRect CalendarCellAccessible::rect() const
+{
+    if (isHiddenSection())
+        return {};
+    const QRect cell = m_grid->visualRect(index());
+    return cell.translated(m_grid->viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+QAccessible::Role CalendarCellAccessible::role() const
+{
+    if (day().isValid())
+        return QAccessible::Cell;
+    // The corner above the week numbers heads their column.
+    if (m_row < 0 || (m_column >= 0 && m_row < days().headerRows()))
+        return QAccessible::ColumnHeader;
+    return QAccessible::RowHeader;
+}
+
+QAccessible::State CalendarCellAccessible::state() const
+{
+    QAccessible::State state;
+    if (isHiddenSection()) {
+        state.invisible = true;
+        return state;
+    }
+    if (day().isValid()) {
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = isSelected();
+        state.focused = m_grid->hasFocus() && m_grid->currentIndex() == index();
+    }
+    return state;
+}
+
+void *CalendarCellAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableCellInterface && day().isValid())
+        return static_cast<QAccessibleTableCellInterface *>(this);
+    return nullptr;
+}
+
+bool CalendarCellAccessible::isSelected() const
+{
+    return m_grid->selectionModel()->isSelected(index());
+}
+
+QList<QAccessibleInterface *> CalendarCellAccessible::columnHeaderCells() const
+{
+    if (days().headerRows() == 0)
+        return {};
+    return {modelCell(0, m_column)};
+}
+
+QList<QAccessibleInterface *> CalendarCellAccessible::rowHeaderCells() const
+{
+    if (days().headerColumns() == 0)
+        return {};
+    return {modelCell(m_row, 0)};
+}
+
+int CalendarCellAccessible::columnIndex() const
+{
+    return m_column - days().headerColumns();
+}
+
+int CalendarCellAccessible::rowIndex() const
+{
+    return m_row - days().headerRows();
+}
+
+int CalendarCellAccessible::columnExtent() const
+{
+    return 1;
+}
+
+int CalendarCellAccessible::rowExtent() const
+{
+    return 1;
+}
+
+QAccessibleInterface *CalendarCellAccessible::table() const
+{
+    return parent();
+}
