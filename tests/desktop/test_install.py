@@ -8,16 +8,19 @@
 The diary is driven under a private X server with real clicks and keys."""
 
 import argparse
+import contextlib
 import datetime
 import fnmatch
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
+from xml.etree import ElementTree
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from xsession import (APP_ID, XSession, die_with_parent, french_environment,  # noqa: E402
@@ -122,11 +125,14 @@ class InstallTest(unittest.TestCase):
         entry = read_entry(entry_file)
         self.assertEqual(entry["Type"], "Application")
         self.assertEqual(entry["Name"], "Orvane")
-        self.assertEqual(entry["Comment"], "Une note pour chaque jour du calendrier")
+        self.assertEqual(entry["Comment"], "A note for each day of the calendar")
+        self.assertEqual(entry["Comment[fr]"], "Une note pour chaque jour du calendrier")
         self.assertEqual(entry["Categories"], "Office;Calendar;")
         self.assertEqual(entry["Icon"], APP_ID)
         self.assertEqual(entry["StartupWMClass"], APP_ID)
-        self.assertEqual(exec_arguments(entry["Exec"]), [str(program)])
+        # GLib looks for the program of Exec before it undoes %%: env stands first then.
+        starter = ["env"] if "%" in str(program) else []
+        self.assertEqual(exec_arguments(entry["Exec"]), starter + [str(program)])
         self.assertEqual(entry["TryExec"], str(program))
         # Apart from where it starts the program, the entry is the one of res/.
         written = {k: v for k, v in entry.items() if k not in ("Exec", "TryExec")}
@@ -247,6 +253,23 @@ class InstallTest(unittest.TestCase):
         self.assertIn(str(locked / "Orvane"), result.stderr)
         self.assertFalse((locked / "Orvane").exists())
         self.assertNothingRegistered(home / ".local" / "share")
+
+
+class MenuEntryTest(unittest.TestCase):
+    def test_entry_speaks_english_with_french_translations(self):
+        """The menu entry's words are those of the metainfo: English first, then French."""
+        res = Path(ARGS.source) / "res"
+        entry = read_entry(res / f"{APP_ID}.desktop")
+        metainfo = ElementTree.parse(res / f"{APP_ID}.metainfo.xml").getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        summary = {s.get(lang): s.text for s in metainfo.findall("summary")}
+        self.assertEqual(entry["Name"], metainfo.findtext("name"))
+        self.assertEqual(entry["Comment"], summary[None])
+        self.assertEqual(entry["Comment[fr]"], summary["fr"])
+        self.assertEqual(entry["GenericName"], "Diary")
+        self.assertEqual(entry["GenericName[fr]"], "Journal")
+        self.assertIn("diary", entry["Keywords"].split(";"))
+        self.assertIn("journal", entry["Keywords[fr]"].split(";"))
 
 
 class DiaryUnderX(unittest.TestCase):
@@ -388,6 +411,49 @@ class OpenTest(DiaryUnderX):
         process = self.start(exec_arguments(entry["Exec"]), dict(self.env, HOME=str(home)))
         window = self.window_of(process)
         self.save_and_quit(process, window, "!", folder, {self.today: b"Bonjour\r\n!"})
+
+
+class MenuEntryLaunchTest(DiaryUnderX):
+    def test_desktop_starts_the_diary_from_an_awkward_folder(self):
+        """gio launch, as a GLib desktop starts the entry, finds and starts the installed
+        program even from a folder named with every character that the entry must quote."""
+        for name in ('Mon journal', 'Mon "journal" $HOME 100% \\ été', '50%', 'a\\b `date`'):
+            with self.subTest(name):
+                home = self.work / name / "home"
+                folder = self.work / name / name
+                home.mkdir(parents=True)
+                done = run("install", "--program", ARGS.program, folder, home=home)
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                entry = home / ".local" / "share" / "applications" / f"{APP_ID}.desktop"
+                # The diary inherits what gio writes to: a file, which no one waits to close.
+                said = self.work / name / "gio.log"
+                with open(said, "wb") as log:
+                    launched = subprocess.run(["gio", "launch", str(entry)], stdout=log,
+                                              stderr=subprocess.STDOUT,
+                                              env=dict(self.env, HOME=str(home)))
+                self.assertEqual(launched.returncode, 0, said.read_text(errors="replace"))
+
+                window = self.x.diary_window()
+                pid = int(self.x.xdotool("getwindowpid", window))
+                self.addCleanup(self.end, pid)
+                self.assertEqual(os.readlink(f"/proc/{pid}/exe"), str(folder / "orvane"))
+                self.x.press(window, "BtQuitter")
+                wait_for("the diary to end", lambda: not self.running(pid))
+
+    @staticmethod
+    def running(pid):
+        """Whether pid runs: a process that ended may stay a zombie, no one being its parent."""
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().rpartition(")")[2].split()[0] != "Z"
+        except FileNotFoundError:
+            return False
+
+    @staticmethod
+    def end(pid):
+        """Ends the diary that gio started, if it still runs."""
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGKILL)
 
 
 if __name__ == "__main__":
