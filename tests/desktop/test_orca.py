@@ -142,7 +142,10 @@ class Speech:
         utterance of its own; answers everything heard on the way."""
         self.mark = len(self.synthesiser.heard())
         action()
+        return self.wait(*expected)
 
+    def wait(self, *expected):
+        """Waits until every text of expected has been heard since the mark."""
         def all_heard():
             texts = [text for _, text in self.since()]
             return all(any(e in t for t in texts) for e in expected)
@@ -191,9 +194,10 @@ class DiaryHeardByOrca(unittest.TestCase):
         stack.callback(process.kill)
         window = self.x.diary_window()
 
-        # At start the box says the day it shows.
-        heard = speech.after(lambda: self.x.xdotool("windowactivate", "--sync", window),
-                             f"Note du {long_date(TODAY)}")
+        # At start the box says the day it shows, once the window has the focus: maybe before
+        # it is activated.
+        self.x.xdotool("windowactivate", "--sync", window)
+        heard = speech.wait(f"Note du {long_date(TODAY)}")
         # Into the calendar: its name, then today.
         heard += speech.after(key("Tab"), "Calendrier", spoken(TODAY))
         # A month on, then a week on: the day reached is said.
