@@ -10,6 +10,7 @@ Usage: dbus-run-session -- /usr/bin/python3 test_orca.py PATH-TO-BUILT-ORVANE"""
 import contextlib
 import datetime
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -98,28 +99,38 @@ class Orca:
     def __enter__(self):
         home = os.path.join(self.folder, "home")
         prefs = os.path.join(self.folder, "prefs")
+        said = os.path.join(self.folder, "orca.out")
         os.makedirs(home)
         os.makedirs(prefs)
         env = dict(self.env, HOME=home, SPEECHD_ADDRESS=f"unix_socket:{self.synthesiser.socket}")
+        refusal = subprocess.run(
+            ["/usr/bin/python3", "-c",
+             "from orca import messages; print(messages.CLI_OTHER_ORCAS_ERROR)"],
+            env=env, capture_output=True, text=True, check=True).stdout.strip()
         deadline = time.monotonic() + OTHER_ORCA_LIMIT
         while True:
             wait_for("the other Orcas of this user to end", lambda: not other_orcas(),
                      max(1.0, deadline - time.monotonic()))
-            self.process = subprocess.Popen(["orca", "-u", prefs], env=env,
-                                            stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL,
-                                            preexec_fn=die_with_parent)
-            # Orca says it is on once it listens to the desktop; an Orca started at the same
-            # moment elsewhere makes it give up instead, and the wait begins again.
+            with open(said, "wb") as output:
+                self.process = subprocess.Popen(["orca", "-u", prefs], env=env, stdout=output,
+                                                stderr=subprocess.STDOUT,
+                                                preexec_fn=die_with_parent)
+            # Orca says it is on once it listens to the desktop. Another Orca started at the
+            # same moment makes it give up instead, saying so: the wait begins again, after a
+            # pause of its own so that the two do not meet again.
             wait_for("Orca to speak or give up",
                      lambda: self.synthesiser.heard() or self.process.poll() is not None,
                      SPEECH_LIMIT)
             if self.process.poll() is None:
                 return self
-            if not other_orcas():
-                raise AssertionError(f"Orca ended at start with status {self.process.returncode}")
+            with open(said, encoding="utf-8", errors="replace") as output:
+                printed = output.read()
+            if refusal not in printed:
+                raise AssertionError(f"Orca ended at start with status "
+                                     f"{self.process.returncode}:\n{printed}")
             if time.monotonic() > deadline:
                 raise AssertionError("another Orca of this user kept running")
+            time.sleep(random.uniform(0.2, 3.0))
 
     def __exit__(self, *exc):
         self.process.kill()
