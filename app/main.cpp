@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -33,6 +34,10 @@ int main(int argc, char *argv[])
 
     MessageBoxMessenger messenger;
     FormOrvane window(ProgramFolder, messenger);
+    // The diary's own words are French: so says the application to assistive technologies that
+    // ask it for its locale. Set once the window is built, whose calendar keeps the desktop's
+    // first day of the week.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     window.show();
     return QApplication::exec();
 }

@@ -23,6 +23,8 @@ from xsession import (Diary, XSession, die_with_parent, locale_environment,  # n
 from atspibus import AccessibilityBus  # noqa: E402
 from test_screenreader import add_months, long_date, spoken  # noqa: E402
 
+from gi.repository import Gio, GLib  # noqa: E402
+
 BUILT = None
 TODAY = datetime.date.today()
 # What Orca may take on a busy machine to say what a key did.
@@ -168,6 +170,31 @@ class Speech:
         return self.since()
 
 
+def application_locale(pid):
+    """What the application of process pid answers on the accessibility bus when asked for its
+    locale (org.a11y.atspi.Application.GetLocale)."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def ask(method, *arguments):
+        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", method,
+                             GLib.Variant("(s)", arguments) if arguments else None, None,
+                             Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+
+    for name in ask("ListNames"):
+        if name.startswith(":") and ask("GetConnectionUnixProcessID", name) == pid:
+            return bus.call_sync(name, "/org/a11y/atspi/accessible/root",
+                                 "org.a11y.atspi.Application", "GetLocale",
+                                 GLib.Variant("(u)", (0,)), None, Gio.DBusCallFlags.NONE, -1,
+                                 None).unpack()[0]
+    raise AssertionError("the diary is not on the accessibility bus")
+
+
 class DiaryHeardByOrca(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -177,16 +204,31 @@ class DiaryHeardByOrca(unittest.TestCase):
         cls.stack.enter_context(AccessibilityBus(cls.runtime))
         cls.x = cls.stack.enter_context(XSession())
         cls.locales = cls.stack.enter_context(temporary_folder())
+        # Imported once the bus is up: the library finds the bus when it starts.
+        import pyatspi
+        cls.pyatspi = pyatspi
 
     @classmethod
     def tearDownClass(cls):
         cls.stack.close()
 
-    def hear_the_diary(self, locale, language):
+    def first_shown_day(self, pid):
+        """The name of the first cell of the calendar's table of days, in the diary of pid."""
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        applications = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+        application = next(a for a in applications if a and a.get_process_id() == pid)
+        tables = self.pyatspi.findAllDescendants(
+            application, lambda o: o.getRole() == self.pyatspi.ROLE_TABLE
+            and "Table" in self.pyatspi.listInterfaces(o))
+        grid = next(t for t in tables if t.queryTable().nColumns == 7)
+        return grid.queryTable().getAccessibleAt(0, 0).name
+
+    def hear_the_diary(self, locale, language, first_day):
         """Starts Orca and the diary under locale, and goes through the diary as a blind user
         would: Tab into the calendar, Page Down, Down, back into the box, type, "Valider", then
         "Effacer". Checks what Orca says at each step, and that every utterance went to the
-        synthesiser tagged language."""
+        synthesiser tagged language. The calendar's weeks begin on first_day, as on the
+        desktop."""
         env = locale_environment(self.locales, locale)
         self.assertIsNotNone(env, f"{locale} cannot be made here")
         env = dict(self.x.env(env), XDG_RUNTIME_DIR=self.runtime)
@@ -209,8 +251,12 @@ class DiaryHeardByOrca(unittest.TestCase):
         # it is activated.
         self.x.xdotool("windowactivate", "--sync", window)
         heard = speech.wait(f"Note du {long_date(TODAY)}")
+        # The application says that its words are French, whatever the desktop's language.
+        self.assertEqual(application_locale(process.pid), "fr_FR")
         # Into the calendar: its name, then today.
         heard += speech.after(key("Tab"), "Calendrier", spoken(TODAY))
+        # The week as the desktop has it: the page's first day, as the table gives it.
+        self.assertTrue(self.first_shown_day(process.pid).startswith(first_day + " "))
         # A month on, then a week on: the day reached is said.
         next_month = add_months(TODAY, 1)
         heard += speech.after(key("Next"), spoken(next_month))
@@ -245,13 +291,13 @@ class DiaryHeardByOrca(unittest.TestCase):
         return heard
 
     def test_french_desktop(self):
-        self.hear_the_diary("fr_FR", "fr")
+        self.hear_the_diary("fr_FR", "fr", "lundi")
 
     def test_english_desktop(self):
-        self.hear_the_diary("en_US", "en")
+        self.hear_the_diary("en_US", "en", "dimanche")
 
     def test_german_desktop(self):
-        self.hear_the_diary("de_DE", "de")
+        self.hear_the_diary("de_DE", "de", "lundi")
 
 
 if __name__ == "__main__":
