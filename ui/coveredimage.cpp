@@ -1,24 +1,6 @@
 #include "coveredimage.h"
 
-#include <QAccessibleWidget>
-
-namespace {
-
-class CoveredImageAccessible : public QAccessibleWidget
-{
-public:
-    explicit CoveredImageAccessible(QWidget *image) : QAccessibleWidget(image, QAccessible::Graphic)
-    {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        return state;
-    }
-};
-
-} // namespace
+#include "coveredimageaccessible.h"
 
 CoveredImage::CoveredImage(QWidget *parent) : QLabel(parent)
 {
