@@ -257,11 +257,13 @@ class DiaryHeardByOrca(unittest.TestCase):
         heard += speech.after(key("Tab"), "Calendrier", spoken(TODAY))
         # The week as the desktop has it: the page's first day, as the table gives it.
         self.assertTrue(self.first_shown_day(process.pid).startswith(first_day + " "))
-        # A month on, then a week on: the day reached is said.
+        # A month on, then a week on: the day reached is said, once.
         next_month = add_months(TODAY, 1)
-        heard += speech.after(key("Next"), spoken(next_month))
         week_on = next_month + datetime.timedelta(days=7)
-        heard += speech.after(key("Down"), spoken(week_on))
+        for move, day in (("Next", next_month), ("Down", week_on)):
+            said = speech.after(key(move), spoken(day))
+            self.assertEqual(sum(spoken(day) in text for _, text in said), 1, said)
+            heard += said
         # Back in the box, which now says the day chosen.
         heard += speech.after(key("shift+Tab"), f"Note du {long_date(week_on)}")
 
