@@ -212,8 +212,8 @@ class DiaryHeardByOrca(unittest.TestCase):
     def tearDownClass(cls):
         cls.stack.close()
 
-    def first_shown_day(self, pid):
-        """The name of the first cell of the calendar's table of days, in the diary of pid."""
+    def day_cell(self, pid, row, column):
+        """The cell at row and column of the calendar's table of days, in the diary of pid."""
         desktop = self.pyatspi.Registry.getDesktop(0)
         applications = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
         application = next(a for a in applications if a and a.get_process_id() == pid)
@@ -221,7 +221,11 @@ class DiaryHeardByOrca(unittest.TestCase):
             application, lambda o: o.getRole() == self.pyatspi.ROLE_TABLE
             and "Table" in self.pyatspi.listInterfaces(o))
         grid = next(t for t in tables if t.queryTable().nColumns == 7)
-        return grid.queryTable().getAccessibleAt(0, 0).name
+        return grid.queryTable().getAccessibleAt(row, column)
+
+    def click(self, cell):
+        extents = cell.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.x.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
 
     def hear_the_diary(self, locale, language, first_day):
         """Starts Orca and the diary under locale, and goes through the diary as a blind user
@@ -256,7 +260,7 @@ class DiaryHeardByOrca(unittest.TestCase):
         # Into the calendar: its name, then today.
         heard += speech.after(key("Tab"), "Calendrier", spoken(TODAY))
         # The week as the desktop has it: the page's first day, as the table gives it.
-        self.assertTrue(self.first_shown_day(process.pid).startswith(first_day + " "))
+        self.assertTrue(self.day_cell(process.pid, 0, 0).name.startswith(first_day + " "))
         # A month on, then a week on: the day reached is said, once.
         next_month = add_months(TODAY, 1)
         week_on = next_month + datetime.timedelta(days=7)
@@ -278,6 +282,10 @@ class DiaryHeardByOrca(unittest.TestCase):
             heard += speech.after(key("shift+Tab"), name)
         heard += speech.after(key("Return"), "Note effacée")
         self.assertFalse(os.path.exists(note))
+
+        # A click on a day of another week says that day as a move does.
+        cell = self.day_cell(process.pid, 5 if week_on.day < 15 else 0, 3)
+        heard += speech.after(lambda: self.click(cell), "Calendrier", cell.name)
 
         for tag, text in heard:
             print(f"{tag}|{text}")
