@@ -230,7 +230,7 @@ class DiaryHeardByOrca(unittest.TestCase):
     def hear_the_diary(self, locale, language, first_day):
         """Starts Orca and the diary under locale, and goes through the diary as a blind user
         would: Tab into the calendar, Page Down, Down, back into the box, type, "Valider", then
-        "Effacer". Checks what Orca says at each step, and that every utterance went to the
+        "Effacer", and a click on a day. Checks what Orca says at each step, and that every utterance went to the
         synthesiser tagged language. The calendar's weeks begin on first_day, as on the
         desktop."""
         env = locale_environment(self.locales, locale)
