@@ -16,16 +16,14 @@ constexpr int WeeksShown = 6;
 constexpr int DaysPerWeek = 7;
 constexpr int DaysShown = WeeksShown * DaysPerWeek;
 
-// The focus frame, two whole pixels.
-constexpr int FocusFrameWidth = 2;
-
 // Posted to the calendar itself when its grid takes the focus.
 constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
 
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent)
-    : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>())
+    : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>()),
+      m_navigationBar(findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")))
 {
     CalendarAccessible::install(*this);
 
@@ -38,6 +36,8 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::onClicked);
     connect(this, &QCalendarWidget::currentPageChanged, this,
             [this] { CalendarAccessible::nameNavigation(this); });
+    // The weekend's days are coloured on the page shown.
+    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::drawMarks);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
 
@@ -124,6 +124,21 @@ void MonthCalendar::drawMarks()
     for (QDate day : std::as_const(m_markedDays))
         setDateTextFormat(day, bold);
 
+    // The weekend's days of the month shown; those of the neighbouring months are greyed.
+    for (QDate day : shownDays()) {
+        if (day.month() != monthShown())
+            continue;
+        for (const CalendarColours::WeekendDay &weekend : std::as_const(m_colours.weekend)) {
+            if (day.dayOfWeek() != weekend.day)
+                continue;
+            QTextCharFormat format = dateTextFormat(day);
+            format.setForeground(weekend.ink);
+            if (weekend.cell.isValid())
+                format.setBackground(weekend.cell);
+            setDateTextFormat(day, format);
+        }
+    }
+
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
     QTextCharFormat todayFormat = dateTextFormat(today());
     todayFormat.setFontUnderline(true);
@@ -134,15 +149,23 @@ void MonthCalendar::drawMarks()
 void MonthCalendar::chooseColours()
 {
     m_colours = CalendarColours::choose(palette(), m_weekend);
-    for (const auto &[day, colour] : std::as_const(m_colours.weekend)) {
-        QTextCharFormat format = weekdayTextFormat(day);
-        format.setForeground(colour);
-        setWeekdayTextFormat(day, format);
+    for (const CalendarColours::WeekendDay &weekend : std::as_const(m_colours.weekend)) {
+        QTextCharFormat format = weekdayTextFormat(weekend.day);
+        format.setForeground(weekend.name);
+        setWeekdayTextFormat(weekend.day, format);
     }
-    // The days of the neighbouring months are drawn in the grid's disabled text colour.
-    QPalette gridColours = m_grid->palette();
+    // Only the colours chosen here are the grid's and the month bar's own: the others follow
+    // the palette in use. The days of the neighbouring months are drawn in the grid's disabled
+    // text colour, the selected day and the month's name and year in the highlighted text.
+    QPalette gridColours;
     gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
+    QPalette barColours;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        gridColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+        barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+    }
     m_grid->setPalette(gridColours);
+    m_navigationBar->setPalette(barColours);
     drawMarks();
 }
 
@@ -164,6 +187,16 @@ void MonthCalendar::customEvent(QEvent *event)
     QCalendarWidget::customEvent(event);
 }
 
+bool MonthCalendar::event(QEvent *event)
+{
+    const bool handled = QCalendarWidget::event(event);
+    // A new application palette reaches the calendar here, and as a change of its own palette
+    // only where that differs.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        chooseColours();
+    return handled;
+}
+
 void MonthCalendar::changeEvent(QEvent *event)
 {
     QCalendarWidget::changeEvent(event);
@@ -179,12 +212,17 @@ void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) 
     if (date != selectedDate() || !m_grid->hasFocus())
         return;
     painter->save();
-    QPen pen(m_colours.focusFrame, FocusFrameWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    const qreal inset = FocusFrameWidth / 2.0;
-    painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
+    // Two rings of one pixel, the outer against the days around, the inner against the
+    // selection.
+    const QList<QColor> rings = {m_colours.outerFrame, m_colours.innerFrame};
+    for (int ring = 0; ring < rings.size(); ++ring) {
+        QPen pen(rings.at(ring), 1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        const qreal inset = ring + 0.5;
+        painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
+    }
     painter->restore();
 }
 
