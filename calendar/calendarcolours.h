@@ -17,7 +17,7 @@ struct CalendarColours
 
     struct WeekendDay
     {
-        Qt::DayOfWeek day;
+        Qt::DayOfWeek day = Qt::Monday;
         // Its name above the days.
         QColor name;
         // Its days in the month shown, and the background of their cells where the palette's
