@@ -23,7 +23,9 @@ constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
 
 MonthCalendar::MonthCalendar(QWidget *parent)
     : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>()),
-      m_navigationBar(findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")))
+      m_onHighlight({findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")),
+                     findChild<QWidget *>(QStringLiteral("qt_calendar_monthbutton")),
+                     findChild<QWidget *>(QStringLiteral("qt_calendar_yearbutton"))})
 {
     CalendarAccessible::install(*this);
 
@@ -40,6 +42,8 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::drawMarks);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
+    for (QWidget *widget : std::as_const(m_onHighlight))
+        widget->installEventFilter(this);
 
     // Bold is kept for marked days, whatever the calendar's own font; the days the calendar
     // colours are the weekend.
@@ -154,6 +158,13 @@ void MonthCalendar::chooseColours()
         format.setForeground(weekend.name);
         setWeekdayTextFormat(weekend.day, format);
     }
+    holdColours();
+    drawMarks();
+}
+
+void MonthCalendar::holdColours()
+{
+    const QScopedValueRollback holding(m_holdingColours, true);
     // Only the colours chosen here are the grid's and the month bar's own: the others follow
     // the palette in use. The days of the neighbouring months are drawn in the grid's disabled
     // text colour, the selected day and the month's name and year in the highlighted text.
@@ -165,8 +176,24 @@ void MonthCalendar::chooseColours()
         barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
     }
     m_grid->setPalette(gridColours);
-    m_navigationBar->setPalette(barColours);
-    drawMarks();
+    for (QWidget *widget : std::as_const(m_onHighlight))
+        widget->setPalette(barColours);
+}
+
+bool MonthCalendar::holdsColours() const
+{
+    if (m_grid->palette().color(QPalette::Disabled, QPalette::Text) != m_colours.greyed)
+        return false;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        if (m_grid->palette().color(group, QPalette::HighlightedText) != m_colours.onHighlight)
+            return false;
+        for (const QWidget *widget : m_onHighlight) {
+            if (widget->palette().color(group, QPalette::HighlightedText) !=
+                m_colours.onHighlight)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
@@ -177,6 +204,10 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     // the focus has moved in, and the day follows.
     if (watched == m_grid && event->type() == QEvent::FocusIn && QAccessible::isActive())
         QCoreApplication::postEvent(this, new QEvent(DayFocusEvent));
+    // A theme may give each widget its whole palette, the calendar's inner ones too (qt6ct
+    // does), over the colours chosen for them: they get them back.
+    if (event->type() == QEvent::PaletteChange && !m_holdingColours && !holdsColours())
+        holdColours();
     return QCalendarWidget::eventFilter(watched, event);
 }
 

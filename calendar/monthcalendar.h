@@ -52,15 +52,18 @@ private:
     void onClicked(QDate day);
     QDate firstShownDay() const;
     void chooseColours();
+    void holdColours();
+    bool holdsColours() const;
     void drawMarks();
 
     QAbstractItemView *m_grid;
-    // The bar above the days: the month, the year and the arrows to the next and previous.
-    QWidget *m_navigationBar;
+    // What draws on the highlight above the days: the bar, its month and its year.
+    QList<QWidget *> m_onHighlight;
     // The weekend days and the colour the calendar gave them, before any palette was looked at.
     CalendarColours::Weekend m_weekend;
     CalendarColours m_colours;
     QSet<QDate> m_markedDays;
     bool m_settingValue = false;
+    bool m_holdingColours = false;
     QDate m_selectedAtPress;
 };

@@ -1,8 +1,8 @@
 #include "calendarpage.h"
-#include "contrast.h"
 #include "darkpalette.h"
 #include "desktoppalettes.h"
 #include "diary.h"
+#include "drawncalendar.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "qt6ctpalette.h"
@@ -13,13 +13,10 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
-#include <algorithm>
-#include <cmath>
-
-using CalendarPage::Cell;
 using CalendarPage::otherDayThisMonth;
+using DrawnCalendar::contrast;
+using DrawnCalendar::drawn;
 
 namespace {
 
@@ -29,56 +26,6 @@ const QDate Today = QDate::currentDate();
 const QString Qt6ctDarker = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
 const QString Qt6ctDusk = QStringLiteral("/usr/share/qt6ct/colors/dusk.conf");
 
-// Two inks an eye tells apart at once in small text: CIE76's distance, twenty times the least
-// difference seen side by side.
-constexpr double Distinct = 20;
-
-// WCAG 2's relative luminance and contrast ratio.
-double luminance(QColor colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// What a cell shows: its background, its commonest colour, and its text, the pixel that stands
-// out most from it.
-struct Reading
-{
-    QColor background;
-    QColor text;
-    double ratio = 1;
-};
-
-Reading readCell(const QImage &image, const QRect &cell)
-{
-    QHash<QRgb, int> counts;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    Reading reading;
-    reading.background = QColor::fromRgb(
-        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key());
-    for (auto colour = counts.cbegin(); colour != counts.cend(); ++colour) {
-        const double ratio = contrast(QColor::fromRgb(colour.key()), reading.background);
-        if (ratio > reading.ratio) {
-            reading.ratio = ratio;
-            reading.text = QColor::fromRgb(colour.key());
-        }
-    }
-    return reading;
-}
-
 // Sets the application's palette as a desktop does: the widgets hear of it through the event
 // loop.
 void switchPalette(const QPalette &palette, const QWidget *widget)
@@ -86,107 +33,6 @@ void switchPalette(const QPalette &palette, const QWidget *widget)
     QApplication::setPalette(palette);
     QCoreApplication::processEvents();
     QCOMPARE(widget->palette().color(QPalette::Base), palette.color(QPalette::Base));
-}
-
-// The least readable of these cells.
-Reading worstOf(const QCalendarWidget &calendar, const QImage &image,
-                const QList<QModelIndex> &cells)
-{
-    Reading worst;
-    worst.ratio = 22;
-    for (const QModelIndex &index : cells) {
-        const Reading reading = readCell(image, CalendarPage::cellRect(calendar, index));
-        if (reading.ratio < worst.ratio)
-            worst = reading;
-    }
-    return worst;
-}
-
-bool isWeekend(QDate day)
-{
-    return day.dayOfWeek() == Qt::Saturday || day.dayOfWeek() == Qt::Sunday;
-}
-
-// The weekend days of the shown month, but today and the selected day.
-QList<QModelIndex> weekendDays(const QCalendarWidget &calendar)
-{
-    QList<QModelIndex> cells;
-    for (const Cell &cell : CalendarPage::shownCells(calendar)) {
-        if (cell.day.month() == calendar.monthShown() && isWeekend(cell.day) && cell.day != Today &&
-            cell.day != calendar.selectedDate())
-            cells.append(cell.index);
-    }
-    return cells;
-}
-
-// The names of the weekend days, above the days.
-QList<QModelIndex> weekendNames(const QCalendarWidget &calendar)
-{
-    const QList<Cell> cells = CalendarPage::shownCells(calendar);
-    QList<QModelIndex> names;
-    for (qsizetype i = 0; i < 7; ++i) {
-        if (isWeekend(cells.at(i).day))
-            names.append(cells.at(i).index.siblingAtRow(0));
-    }
-    return names;
-}
-
-// The days of the neighbouring months on the page.
-QList<QModelIndex> neighbouringDays(const QCalendarWidget &calendar)
-{
-    QList<QModelIndex> cells;
-    for (const Cell &cell : CalendarPage::shownCells(calendar)) {
-        if (cell.day.month() != calendar.monthShown())
-            cells.append(cell.index);
-    }
-    return cells;
-}
-
-// An ordinary day of today's month: no weekend, not today, not selected.
-QModelIndex ordinaryDay(const QCalendarWidget &calendar)
-{
-    for (const Cell &cell : CalendarPage::shownCells(calendar)) {
-        if (cell.day.month() == calendar.monthShown() && !isWeekend(cell.day) &&
-            cell.day != Today && cell.day != calendar.selectedDate())
-            return cell.index;
-    }
-    return {};
-}
-
-// The selected day within the focus frame that may run round it.
-Reading selectedDay(const QCalendarWidget &calendar, const QImage &image)
-{
-    const QModelIndex cell = CalendarPage::cellOf(calendar, calendar.selectedDate());
-    constexpr int Frame = 3;
-    return readCell(image,
-                    CalendarPage::cellRect(calendar, cell).adjusted(Frame, Frame, -Frame, -Frame));
-}
-
-// The less readable of the month and the year in the bar above the days.
-Reading monthHeader(const QCalendarWidget &calendar, const QImage &image)
-{
-    Reading worst;
-    worst.ratio = 22;
-    for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
-        const auto *button = calendar.findChild<QToolButton *>(name);
-        const Reading reading =
-            readCell(image, QRect(button->mapTo(&calendar, QPoint(0, 0)), button->size()));
-        if (reading.ratio < worst.ratio)
-            worst = reading;
-    }
-    return worst;
-}
-
-QString described(const Reading &reading)
-{
-    return QStringLiteral("%1 (%2 on %3)")
-        .arg(reading.ratio, 0, 'f', 2)
-        .arg(reading.text.name(), reading.background.name());
-}
-
-QImage drawn(QWidget *widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -279,40 +125,9 @@ void TestCalendarLook::readableInEveryPalette()
     UserActions::clickDay(calendar, otherDayThisMonth());
     switchPalette(palette, calendar);
 
-    const QImage image = drawn(calendar);
-    const Reading days = worstOf(*calendar, image, weekendDays(*calendar));
-    const Reading names = worstOf(*calendar, image, weekendNames(*calendar));
-    const Reading today = worstOf(*calendar, image, {CalendarPage::cellOf(*calendar, Today)});
-    const Reading plain = worstOf(*calendar, image, {ordinaryDay(*calendar)});
-    const Reading greyed = worstOf(*calendar, image, neighbouringDays(*calendar));
-    const Reading selected = selectedDay(*calendar, image);
-    const Reading header = monthHeader(*calendar, image);
-    const double weekendApart = colourDifference(days.text, plain.text);
-    const double todayApart = colourDifference(today.text, plain.text);
-    const double greyedApart = colourDifference(greyed.text, plain.text);
-    qInfo("weekend days %s, weekend names %s, today %s, other months %s, selected day %s, "
-          "month header %s, ordinary day %s; apart from an ordinary day: weekend %.0f, today "
-          "%.0f, other months %.0f",
-          qPrintable(described(days)), qPrintable(described(names)), qPrintable(described(today)),
-          qPrintable(described(greyed)), qPrintable(described(selected)),
-          qPrintable(described(header)), qPrintable(described(plain)), weekendApart, todayApart,
-          greyedApart);
-
-    QVERIFY2(days.ratio >= 4.5, qPrintable(QString::number(days.ratio)));
-    QVERIFY2(names.ratio >= 4.5, qPrintable(QString::number(names.ratio)));
-    QVERIFY2(today.ratio >= 4.5, qPrintable(QString::number(today.ratio)));
-    // Greyed, the days of the neighbouring months still show their bold.
-    QVERIFY2(greyed.ratio >= 3, qPrintable(QString::number(greyed.ratio)));
-    QVERIFY2(selected.ratio >= 4.5, qPrintable(QString::number(selected.ratio)));
-    QVERIFY2(header.ratio >= 4.5, qPrintable(QString::number(header.ratio)));
-    // The selection and the bar keep the theme's highlight, as the style draws it.
-    QVERIFY(colourDifference(selected.background, palette.color(QPalette::Highlight)) < 10);
-    QVERIFY(colourDifference(header.background, palette.color(QPalette::Highlight)) < 10);
-    QCOMPARE(today.background, plain.background);
-    QVERIFY(today.background != palette.color(QPalette::Highlight));
-    QVERIFY2(weekendApart >= Distinct, qPrintable(QString::number(weekendApart)));
-    QVERIFY2(todayApart >= Distinct, qPrintable(QString::number(todayApart)));
-    QVERIFY2(greyedApart >= Distinct, qPrintable(QString::number(greyedApart)));
+    DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*calendar), palette);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
