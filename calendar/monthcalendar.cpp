@@ -188,8 +188,7 @@ bool MonthCalendar::holdsColours() const
         if (m_grid->palette().color(group, QPalette::HighlightedText) != m_colours.onHighlight)
             return false;
         for (const QWidget *widget : m_onHighlight) {
-            if (widget->palette().color(group, QPalette::HighlightedText) !=
-                m_colours.onHighlight)
+            if (widget->palette().color(group, QPalette::HighlightedText) != m_colours.onHighlight)
                 return false;
         }
     }

@@ -61,7 +61,6 @@ Reading readCell(const QImage &image, const QRect &cell)
     return reading;
 }
 
-
 QString Reading::described() const
 {
     return QStringLiteral("%1 (%2 on %3)")

@@ -107,8 +107,8 @@ void TestCalendarTheme::schemeChosenWhileShown()
     UserActions::clickDay(calendar, CalendarPage::otherDayThisMonth());
 
     QVERIFY(chooseScheme(m_config, after));
-    QTRY_COMPARE_WITH_TIMEOUT(calendar->palette().color(QPalette::Base),
-                              then.color(QPalette::Base), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(calendar->palette().color(QPalette::Base), then.color(QPalette::Base),
+                              30000);
     QCoreApplication::processEvents();
     DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*calendar), then);
     if (QTest::currentTestFailed())
