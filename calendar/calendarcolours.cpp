@@ -42,7 +42,11 @@ QPair<QColor, QColor> tintedCell(const QColor &base, const QColor &wanted,
             const QColor cell =
                 QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
             const std::optional<QColor> ink =
-                distinctReadableColour(wanted, {{cell}, TextContrast, TextContrast, others, Apart});
+                distinctReadableColour(wanted, {.backgrounds = {cell},
+                                                .target = TextContrast,
+                                                .minimum = TextContrast,
+                                                .others = others,
+                                                .difference = Apart});
             if (ink)
                 return {*ink, cell};
         }
@@ -70,8 +74,11 @@ CalendarColours CalendarColours::choose(const QPalette &palette, const Weekend &
     QList<QColor> tinted;
     for (const auto &[day, colour] : weekend) {
         WeekendDay weekendDay{day, readableColour(colour, names, TextContrast), {}, {}};
-        const std::optional<QColor> ink =
-            distinctReadableColour(colour, {days, TextContrast, TextContrast, ordinary, Apart});
+        const std::optional<QColor> ink = distinctReadableColour(colour, {.backgrounds = days,
+                                                                          .target = TextContrast,
+                                                                          .minimum = TextContrast,
+                                                                          .others = ordinary,
+                                                                          .difference = Apart});
         if (ink) {
             weekendDay.ink = *ink;
         } else {
@@ -88,13 +95,19 @@ CalendarColours CalendarColours::choose(const QPalette &palette, const Weekend &
 
     // Today may fall on the weekend.
     const std::optional<QColor> today =
-        distinctReadableColour(palette.color(QPalette::Link),
-                               {days + tinted, TextContrast, LineContrast, ordinary, Apart});
+        distinctReadableColour(palette.color(QPalette::Link), {.backgrounds = days + tinted,
+                                                               .target = TextContrast,
+                                                               .minimum = LineContrast,
+                                                               .others = ordinary,
+                                                               .difference = Apart});
     colours.today =
         today ? *today : readableColour(palette.color(QPalette::Link), days + tinted, TextContrast);
     const QColor disabled = palette.color(QPalette::Disabled, QPalette::Text);
-    const std::optional<QColor> greyed =
-        distinctReadableColour(disabled, {days, GreyedContrast, GreyedLeast, ordinary, Apart});
+    const std::optional<QColor> greyed = distinctReadableColour(disabled, {.backgrounds = days,
+                                                                           .target = GreyedContrast,
+                                                                           .minimum = GreyedLeast,
+                                                                           .others = ordinary,
+                                                                           .difference = Apart});
     colours.greyed = greyed ? *greyed : readableColour(disabled, days, GreyedContrast);
 
     colours.onHighlight =

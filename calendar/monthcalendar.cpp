@@ -10,11 +10,17 @@
 #include <QScopedValueRollback>
 #include <QTextCharFormat>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr int WeeksShown = 6;
 constexpr int DaysPerWeek = 7;
 constexpr int DaysShown = WeeksShown * DaysPerWeek;
+
+// The groups of colours the calendar chooses for: an active window's and an inactive one's.
+constexpr std::array ChosenGroups = {QPalette::Active, QPalette::Inactive};
 
 // Posted to the calendar itself when its grid takes the focus.
 constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
@@ -171,7 +177,7 @@ void MonthCalendar::holdColours()
     QPalette gridColours;
     gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
     QPalette barColours;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    for (QPalette::ColorGroup group : ChosenGroups) {
         gridColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
         barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
     }
@@ -182,17 +188,15 @@ void MonthCalendar::holdColours()
 
 bool MonthCalendar::holdsColours() const
 {
-    if (m_grid->palette().color(QPalette::Disabled, QPalette::Text) != m_colours.greyed)
-        return false;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        if (m_grid->palette().color(group, QPalette::HighlightedText) != m_colours.onHighlight)
-            return false;
-        for (const QWidget *widget : m_onHighlight) {
-            if (widget->palette().color(group, QPalette::HighlightedText) != m_colours.onHighlight)
-                return false;
-        }
-    }
-    return true;
+    const auto keepsHighlightedText = [this](const QWidget *widget) {
+        return std::all_of(ChosenGroups.begin(), ChosenGroups.end(), [&](auto group) {
+            return widget->palette().color(group, QPalette::HighlightedText) ==
+                   m_colours.onHighlight;
+        });
+    };
+    return m_grid->palette().color(QPalette::Disabled, QPalette::Text) == m_colours.greyed &&
+           keepsHighlightedText(m_grid) &&
+           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(), keepsHighlightedText);
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)

@@ -16,6 +16,8 @@ namespace DrawnCalendar {
 
 namespace {
 
+using CalendarPage::Cell;
+
 const QDate Today = QDate::currentDate();
 
 // Two inks an eye tells apart at once in small text: CIE76's distance, twenty times the least
@@ -31,46 +33,6 @@ double luminance(QColor colour)
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
            0.0722 * linear(colour.blueF());
 }
-
-} // namespace
-
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-Reading readCell(const QImage &image, const QRect &cell)
-{
-    QHash<QRgb, int> counts;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    Reading reading;
-    reading.background = QColor::fromRgb(
-        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key());
-    for (auto colour = counts.cbegin(); colour != counts.cend(); ++colour) {
-        const double ratio = contrast(QColor::fromRgb(colour.key()), reading.background);
-        if (ratio > reading.ratio) {
-            reading.ratio = ratio;
-            reading.text = QColor::fromRgb(colour.key());
-        }
-    }
-    return reading;
-}
-
-QString Reading::described() const
-{
-    return QStringLiteral("%1 (%2 on %3)")
-        .arg(ratio, 0, 'f', 2)
-        .arg(text.name(), background.name());
-}
-
-namespace {
-
-using CalendarPage::Cell;
 
 // The least readable of these cells.
 Reading worstOf(const QCalendarWidget &calendar, const QImage &image,
@@ -162,6 +124,40 @@ Reading monthHeader(const QCalendarWidget &calendar, const QImage &image)
 }
 
 } // namespace
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Reading readCell(const QImage &image, const QRect &cell)
+{
+    QHash<QRgb, int> counts;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    Reading reading;
+    reading.background = QColor::fromRgb(
+        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key());
+    for (auto colour = counts.cbegin(); colour != counts.cend(); ++colour) {
+        const double ratio = contrast(QColor::fromRgb(colour.key()), reading.background);
+        if (ratio > reading.ratio) {
+            reading.ratio = ratio;
+            reading.text = QColor::fromRgb(colour.key());
+        }
+    }
+    return reading;
+}
+
+QString Reading::described() const
+{
+    return QStringLiteral("%1 (%2 on %3)")
+        .arg(ratio, 0, 'f', 2)
+        .arg(text.name(), background.name());
+}
 
 Look lookOf(QCalendarWidget &calendar)
 {
