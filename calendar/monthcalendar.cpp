@@ -25,13 +25,24 @@ constexpr std::array ChosenGroups = {QPalette::Active, QPalette::Inactive};
 // Posted to the calendar itself when its grid takes the focus.
 constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
 
+// The month bar and its month and year buttons, drawn on the highlight, as far as Qt still
+// names them so: a Qt that renamed them would draw them in its own colours.
+QList<QWidget *> monthBar(const QCalendarWidget *calendar)
+{
+    QList<QWidget *> found;
+    for (const char *name :
+         {"qt_calendar_navigationbar", "qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+        if (auto *widget = calendar->findChild<QWidget *>(QLatin1String(name)))
+            found.append(widget);
+    }
+    return found;
+}
+
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent)
     : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>()),
-      m_onHighlight({findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")),
-                     findChild<QWidget *>(QStringLiteral("qt_calendar_monthbutton")),
-                     findChild<QWidget *>(QStringLiteral("qt_calendar_yearbutton"))})
+      m_onHighlight(monthBar(this))
 {
     CalendarAccessible::install(*this);
 
