@@ -1,13 +1,12 @@
 #include "notewriter.h"
 
 #include "codepage.h"
-#include "folderentry.h"
+#include "noteentry.h"
 #include "notenaming.h"
 #include "systemerror.h"
 #include "temporarynote.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -17,16 +16,129 @@ namespace {
 
 constexpr mode_t NewNoteMode = 0600; // a diary is private
 
-SaveResult refused(const QString &reason)
+using Outcome = Placement::Outcome;
+
+// What the user can do after a failed save whose cause is error; the typing is never lost.
+QString advice(int error)
 {
-    return {false, reason};
+    QString what;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        what = QStringLiteral("libérez de la place sur le disque, puis validez de nouveau.");
+        break;
+    case EROFS:
+        what = QStringLiteral("copiez-le ailleurs, ou rendez le disque modifiable, puis validez de "
+                              "nouveau.");
+        break;
+    case EACCES:
+    case EPERM:
+        what = QStringLiteral("copiez-le ailleurs, ou demandez le droit de modifier la note et son "
+                              "dossier, puis validez de nouveau.");
+        break;
+    default:
+        what = QStringLiteral("validez de nouveau, ou copiez-le ailleurs.");
+        break;
+    }
+    return QStringLiteral("\nLe texte tapé est toujours dans la fenêtre : ") + what;
+}
+
+SaveResult refused(const QString &reason, int error)
+{
+    return {false, reason + advice(error)};
 }
 
 // A step before the note took its new content failed: the note, or its absence, is as it was.
 SaveResult unchanged(const QString &step, int error)
 {
-    return {false, step + QStringLiteral(" : ") + SystemErrorText(error) +
-                       QStringLiteral(". Rien n'a été modifié.")};
+    return refused(step + QStringLiteral(" : ") + SystemErrorText(error) +
+                       QStringLiteral(". Rien n'a été modifié."),
+                   error);
+}
+
+QString notRegular()
+{
+    return QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire ; rien n'a été "
+                          "modifié.");
+}
+
+// Why the rights of the note at name forbid replacing or erasing it, or nothing when they allow
+// it; error is what the system would answer.
+struct Refusal
+{
+    QString reason;
+    int error = 0;
+};
+
+Refusal rightsRefusal(int folder, const QByteArray &name, const struct stat &note)
+{
+    // Root may write anything: the owner's write bit is what says that a note is to be kept.
+    if ((note.st_mode & S_IWUSR) == 0)
+        return {QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."),
+                EACCES};
+    // A note that another program erased since the look is simply made again.
+    if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return {};
+    switch (errno) {
+    case EROFS:
+        return {QStringLiteral("Le disque de la note est en lecture seule ; elle est laissée telle "
+                               "quelle."),
+                EROFS};
+    case EACCES:
+    case EPERM:
+        return {QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
+                               "laissée telle quelle."),
+                errno};
+    default:
+        return {QStringLiteral("Les droits de la note ne peuvent pas être examinés : ") +
+                    SystemErrorText(errno) + QStringLiteral(". Elle est laissée telle quelle."),
+                errno};
+    }
+}
+
+// The file where the note's name leads, by the rule for links; reason says why there is none.
+struct Target
+{
+    NoteEntry entry;
+    QString reason;
+    int error = 0;
+};
+
+Target noTarget(const QString &reason, int error)
+{
+    Target target;
+    target.reason = reason;
+    target.error = error;
+    return target;
+}
+
+// A link is followed once: where the user's link leads, a link put there since is not a note.
+Target openTarget(const QByteArray &path, bool followLink = true)
+{
+    NoteEntry entry = OpenNoteEntry(path);
+    if (entry.error != 0)
+        return noTarget(QStringLiteral("Le dossier de la note ne peut pas être ouvert : ") +
+                            SystemErrorText(entry.error) + u'.',
+                        entry.error);
+    const NoteLink link = JudgeNoteLink(entry);
+    switch (link.kind) {
+    case NoteLink::Kind::None:
+        return {std::move(entry), {}, 0};
+    case NoteLink::Kind::Own:
+        // A note reached through the user's link is written where it lies; the link stays.
+        if (followLink)
+            return openTarget(link.target, false);
+        return noTarget(notRegular(), ELOOP);
+    case NoteLink::Kind::Foreign:
+        return noTarget(ForeignLinkReason(), EACCES);
+    case NoteLink::Kind::Broken:
+        return noTarget(notRegular(), link.error);
+    case NoteLink::Kind::Unknown:
+        break;
+    }
+    return noTarget(QStringLiteral("La note ne peut pas être examinée : ") +
+                        SystemErrorText(link.error) + u'.',
+                    link.error);
 }
 
 // The note holds its new content, but the system did not confirm that it is on the disk.
@@ -35,54 +147,94 @@ SaveResult notConfirmed(int error)
     return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
                                   "enregistrement : ") +
                        SystemErrorText(error) +
-                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.")};
+                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.") +
+                       advice(error)};
 }
 
-SaveResult madeElsewhere()
+SaveResult creationRefused(bool existing, int error)
 {
-    return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre programme ; "
-                                  "elle est laissée telle quelle."));
+    if (!existing)
+        return unchanged(QStringLiteral("La note ne peut pas être créée dans son dossier"), error);
+    return refused(QStringLiteral("Le dossier de la note ne permet pas d'y créer un fichier (") +
+                       SystemErrorText(error) +
+                       QStringLiteral(") : pour ne jamais laisser la note à moitié écrite, le "
+                                      "journal écrit d'abord son nouveau texte dans un fichier à "
+                                      "côté d'elle. La note est laissée telle quelle."),
+                   error);
 }
 
-// A note reached through a symbolic link is written where it lies, and the link stays. Empty when
-// the name leads to something other than a regular file.
-QByteArray resolveLink(const QByteArray &path)
+// What a placing that did not end well left on the disk, said to the user.
+SaveResult placementFailed(const Placement &placement, bool existing)
 {
-    struct stat status = {};
-    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    char *resolved = ::realpath(path.constData(), nullptr);
-    QByteArray target = resolved != nullptr ? QByteArray(resolved) : QByteArray();
-    std::free(resolved);
-    return target;
+    const QString why = placement.error != 0
+                            ? QStringLiteral(" (") + SystemErrorText(placement.error) + u')'
+                            : QString();
+    switch (placement.outcome) {
+    case Outcome::Placed:
+        break;
+    case Outcome::Unconfirmed:
+        return notConfirmed(placement.error);
+    case Outcome::NotPlaced:
+        if (placement.error == EEXIST && !existing)
+            return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre "
+                                          "programme ; elle est laissée telle quelle."),
+                           EEXIST);
+        return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"),
+                         placement.error);
+    case Outcome::NameRefused:
+        return refused(QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom "
+                                      "de la note") +
+                           why + QStringLiteral(". Rien n'a été modifié."),
+                       placement.error);
+    case Outcome::Foreign:
+        // Either someone put his own file at the save's temporary name, or another program
+        // replaced the note at once: the text is not in the note either way.
+        return refused(QStringLiteral("Le fichier qui porte maintenant le nom de la note n'est "
+                                      "pas celui que le journal vient d'écrire : un autre "
+                                      "programme l'a remplacé aussitôt, ou a mis son propre "
+                                      "fichier à sa place. Le texte tapé n'est pas dans la note."),
+                       placement.error);
+    case Outcome::KeptAside:
+        return refused(QStringLiteral("Le système de fichiers n'a pas pu mettre le nouveau texte "
+                                      "sous le nom de la note") +
+                           why +
+                           QStringLiteral(" ; l'ancienne note n'est plus entière. Le nouveau texte "
+                                          "est enregistré en entier dans le fichier caché « ") +
+                           CodePage::toText(placement.keptAs) +
+                           QStringLiteral(" » du même dossier : renommez-le, ou validez de "
+                                          "nouveau."),
+                       placement.error);
+    case Outcome::Lost:
+        return refused(QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +
+                           why +
+                           QStringLiteral(" : ni l'ancienne note ni son nouveau texte ne sont sur "
+                                          "le disque."),
+                       placement.error);
+    }
+    return {true, {}};
 }
 
 SaveResult save(const QByteArray &path, const QString &text)
 {
-    const FolderEntry entry = OpenFolderEntry(path);
-    if (entry.error != 0)
-        return unchanged(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
-                         entry.error);
-    const int folder = entry.folder.get();
+    const Target target = openTarget(path);
+    if (!target.reason.isEmpty())
+        return refused(target.reason, target.error);
+    const int folder = target.entry.folder.get();
+    const QByteArray &name = target.entry.name;
 
-    // One look at the name decides the route, the mode and the owner.
+    // One look at the name decides the route, the mode and the owner; the note is held open
+    // (without reading it) for its access list and attributes.
+    const FileDescriptor old(::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat note = {};
-    const bool existing =
-        ::fstatat(folder, entry.name.constData(), &note, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool existing = old.isOpen() && ::fstat(old.get(), &note) == 0;
     if (!existing && errno != ENOENT)
         return unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
     if (existing && !S_ISREG(note.st_mode))
-        return refused(QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
-    if (existing && (note.st_mode & S_IWUSR) == 0)
-        return refused(
-            QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
-    // A note that another program erased since the look is simply made again.
-    if (existing && ::faccessat(folder, entry.name.constData(), W_OK, AT_EACCESS) != 0 &&
-        errno != ENOENT)
-        return refused(QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
-                                      "laissée telle quelle."));
+        return refused(notRegular(), EEXIST);
+    if (existing) {
+        if (const Refusal refusal = rightsRefusal(folder, name, note); !refusal.reason.isEmpty())
+            return refused(refusal.reason, refusal.error);
+    }
 
     QByteArray bytes = CodePage::toBytes(text);
     if (!existing)
@@ -90,29 +242,30 @@ SaveResult save(const QByteArray &path, const QString &text)
 
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
-        return unchanged(QStringLiteral("Le fichier de la nouvelle note ne peut pas être créé"),
-                         error);
+        return creationRefused(existing, error);
     if (existing) {
         if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
-            return unchanged(QStringLiteral("Le groupe de la note ne peut pas être gardé"), error);
+            return unchanged(QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
+                                            "pas être gardés"),
+                             error);
     }
     if (const int error = temporary.setMode(existing ? note.st_mode & 07777 : NewNoteMode))
         return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
                          error);
+    if (existing) {
+        if (const int error = temporary.copyAttributes(old.get()))
+            return unchanged(QStringLiteral("La liste d'accès ou les attributs de la note ne "
+                                            "peuvent pas être gardés"),
+                             error);
+    }
     if (const int error = temporary.write(bytes))
         return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
     if (const int error = temporary.sync())
         return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
-    bool placed = false;
-    const int error = existing ? temporary.placeOver(entry.name, &placed)
-                               : temporary.placeAsNew(entry.name, &placed);
-    if (error != 0 && placed)
-        return notConfirmed(error);
-    if (error == EEXIST && !existing)
-        return madeElsewhere();
-    if (error != 0)
-        return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"), error);
+    const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
+    if (placement.outcome != Outcome::Placed)
+        return placementFailed(placement, existing);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0)
         return notConfirmed(errno);
@@ -124,11 +277,7 @@ SaveResult save(const QByteArray &path, const QString &text)
 SaveResult SaveNote(const QString &notePath, const QString &text)
 {
     try {
-        const QByteArray path = resolveLink(CodePage::toBytes(notePath));
-        if (path.isEmpty())
-            return refused(
-                QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
-        return save(path, text);
+        return save(CodePage::toBytes(notePath), text);
     } catch (const std::bad_alloc &) {
         return unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
     }
@@ -138,24 +287,44 @@ EraseResult EraseNote(const QString &notePath)
 {
     if (!NoteExists(notePath))
         return {EraseResult::Status::NoNote, {}};
-    const FolderEntry entry = OpenFolderEntry(CodePage::toBytes(notePath));
-    const auto failed = [](const QString &what, int error) {
-        return EraseResult{EraseResult::Status::Failed,
-                           what + QStringLiteral(" : ") + SystemErrorText(error) + u'.'};
+    const auto failed = [](const QString &reason) {
+        return EraseResult{EraseResult::Status::Failed, reason};
     };
+    const auto systemFailed = [&failed](const QString &what, int error) {
+        return failed(what + QStringLiteral(" : ") + SystemErrorText(error) + u'.');
+    };
+    const QByteArray path = CodePage::toBytes(notePath);
+    const NoteEntry entry = OpenNoteEntry(path);
     if (entry.error != 0)
-        return failed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"), entry.error);
+        return systemFailed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
+                            entry.error);
+
+    // What "Valider" would refuse to replace for its rights, "Effacer" refuses to erase; through
+    // the user's link, the rights are those of the note it leads to, and the link alone goes.
+    const Target target = openTarget(path);
+    if (!target.reason.isEmpty())
+        return failed(target.reason);
+    struct stat note = {};
+    if (::fstatat(target.entry.folder.get(), target.entry.name.constData(), &note,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT
+                   ? EraseResult{EraseResult::Status::NoNote, {}}
+                   : systemFailed(QStringLiteral("La note ne peut pas être examinée"), errno);
+    if (const Refusal refusal = rightsRefusal(target.entry.folder.get(), target.entry.name, note);
+        !refusal.reason.isEmpty())
+        return failed(refusal.reason);
+
     if (::unlinkat(entry.folder.get(), entry.name.constData(), 0) != 0) {
         // Another program erased it first: there is no note any more, as the user asked.
         if (errno == ENOENT)
             return {EraseResult::Status::NoNote, {}};
-        return failed(QStringLiteral("La note ne peut pas être effacée"), errno);
+        return systemFailed(QStringLiteral("La note ne peut pas être effacée"), errno);
     }
     // Without this, a power cut could bring the erased note back.
     if (::fsync(entry.folder.get()) != 0)
-        return failed(QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
-                                     "l'effacement ; elle pourrait revenir après une coupure de "
-                                     "courant"),
-                      errno);
+        return systemFailed(QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
+                                           "l'effacement ; elle pourrait revenir après une "
+                                           "coupure de courant"),
+                            errno);
     return {EraseResult::Status::Erased, {}};
 }

@@ -95,12 +95,16 @@ void TestNoteFaults::saveFault_data()
                                   << false << kept;
         row("disk full") << Faults{{Call::Write, ENOSPC}} << true << false << kept;
         row("write error") << Faults{{Call::Write, EIO}} << true << false << kept;
-        row("flush error") << Faults{{Call::Fdatasync, EIO}} << true << false << kept;
+        // fsync, not fdatasync: the mode and owner must be on the disk too before the note is
+        // placed.
+        row("flush error") << Faults{{Call::Fsync, EIO}} << true << false << kept;
         row("flush error, named file")
-            << Faults{NoUnnamedFiles, {Call::Fdatasync, EIO}} << true << false << kept;
+            << Faults{NoUnnamedFiles, {Call::Fsync, EIO}} << true << false << kept;
         row("link error") << Faults{{Call::Link, EIO}} << true << false << kept;
+        // A new note is never put in place by a rename that could replace one.
+        const Call rename = existing ? Call::Rename : Call::RenameNoReplace;
         row("rename error, named file")
-            << Faults{NoUnnamedFiles, {Call::Rename, EIO}} << true << false << kept;
+            << Faults{NoUnnamedFiles, {rename, EIO}} << true << false << kept;
         row("close error, named file")
             << Faults{NoUnnamedFiles, {Call::Close, EIO}} << true << false << kept;
         // Once the note is in place, a failure can only put its durability in doubt.
@@ -110,14 +114,27 @@ void TestNoteFaults::saveFault_data()
     QTest::newRow("new note, made meanwhile by another program")
         << false << Faults{{Call::Link, EEXIST}} << true << false << 0;
     QTest::newRow("new note, named file, made meanwhile by another program")
-        << false << Faults{NoUnnamedFiles, {Call::Rename, EEXIST}} << true << false << 0;
+        << false << Faults{NoUnnamedFiles, {Call::RenameNoReplace, EEXIST}} << true << false << 0;
     QTest::newRow("existing note, mode refused")
         << true << Faults{{Call::Fchmod, EIO}} << true << false << old;
     // A file system without Unix modes refuses them on the file the store has just made.
-    for (const int error : {EPERM, ENOSYS, EOPNOTSUPP}) {
+    for (const int error : {ENOSYS, EOPNOTSUPP}) {
         QTest::addRow("existing note, file system without modes (%d)", error)
             << true << Faults{NoUnnamedFiles, {Call::Fchmod, error}} << false << true << fresh;
     }
+    // One that keeps modes and refuses one (root without the capability) refuses the save.
+    for (const Faults &faults :
+         {Faults{{Call::Fchmod, EPERM}}, Faults{NoUnnamedFiles, {Call::Fchmod, EPERM}}}) {
+        QTest::addRow("existing note, mode refused on a file system with modes%s",
+                      faults.size() > 1 ? ", named file" : "")
+            << true << faults << true << false << old;
+    }
+    // A file system whose rename cannot replace a file (Debian 13's fusefat): the note is
+    // written into, its new content kept whole beside it until then.
+    QTest::newRow("existing note, rename cannot replace")
+        << true << Faults{{Call::Rename, EEXIST}} << false << true << old;
+    QTest::newRow("existing note, rename cannot replace, named file")
+        << true << Faults{NoUnnamedFiles, {Call::Rename, EEXIST}} << false << true << old;
     QTest::newRow("existing note, rename error")
         << true << Faults{{Call::Rename, EIO}} << true << false << old;
 }

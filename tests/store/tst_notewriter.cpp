@@ -257,8 +257,10 @@ void TestNoteWriter::readOnlyNoteIsKept()
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY(!result.saved);
-    QCOMPARE(result.reason,
-             QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
+    QVERIFY2(result.reason.startsWith(
+                 QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle.\n"
+                                "Le texte tapé est toujours dans la fenêtre : ")),
+             qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
