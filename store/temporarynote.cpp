@@ -63,6 +63,25 @@ int writeAll(int file, const QByteArray &bytes)
     return 0;
 }
 
+// Whether the file called name holds exactly bytes, read afresh.
+bool holds(int folder, const QByteArray &name, const QByteArray &bytes)
+{
+    const FileDescriptor file(
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    QByteArray read(bytes.size() + 1, '\0');
+    qsizetype done = 0;
+    while (done < read.size()) {
+        const ssize_t count =
+            ::pread(file.get(), read.data() + done, size_t(read.size() - done), off_t(done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += count;
+    }
+    return done == bytes.size() && QByteArrayView(read).first(done) == bytes;
+}
+
 // Writes a whole new file called name, flushed; 0 or the errno of the failure.
 int writeNewFile(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)
 {
@@ -254,18 +273,24 @@ bool TemporaryNote::isThisFile(const char *name) const
 }
 
 // The new content stays whole under the temporary name until the note holds it, so that at
-// every moment one of the two is whole on the disk.
+// every moment one of the two is whole on the disk. The note is written over, cut to the new
+// length (some file systems ignore O_TRUNC), then read back: a file system that misbehaves in
+// renames may misbehave here too.
 Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
 {
-    FileDescriptor note(::openat(m_folder, name.constData(),
-                                 O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor note(
+        ::openat(m_folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!note.isOpen())
         return {Outcome::NotPlaced, errno, {}};
     int error = writeAll(note.get(), m_bytes);
+    if (error == 0 && ::ftruncate(note.get(), m_bytes.size()) != 0)
+        error = errno;
     if (error == 0 && ::fsync(note.get()) != 0)
         error = errno;
     if (!note.close() && error == 0)
         error = errno;
+    if (error == 0 && !holds(m_folder, name, m_bytes))
+        error = EIO;
     if (error != 0)
         return keepAside(error);
     ::unlinkat(m_folder, m_temporaryName.constData(), 0);
