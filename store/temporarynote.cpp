@@ -147,6 +147,14 @@ int TemporaryNote::create()
         return errno;
     m_device = status.st_dev;
     m_inode = status.st_ino;
+    // A named file is closed before it is renamed; held open without access (O_PATH), it cannot
+    // be freed meanwhile and its inode number given to a file put in its place.
+    if (!m_unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.get());
+        m_held = FileDescriptor(::open(self.constData(), O_PATH | O_CLOEXEC));
+        if (!m_held.isOpen())
+            return errno;
+    }
     m_keepsModes = system.f_type != MSDOS_SUPER_MAGIC && system.f_type != ExfatMagic &&
                    (status.st_mode & 0177) == 0;
     return 0;

@@ -76,6 +76,7 @@ private:
 
     int m_folder;
     FileDescriptor m_file;
+    FileDescriptor m_held;
     QByteArray m_temporaryName;
     QByteArray m_bytes;
     dev_t m_device = 0;

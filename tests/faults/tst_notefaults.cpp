@@ -4,6 +4,7 @@
 #include "testchild.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using Call = FaultInjection::Call;
@@ -65,6 +67,14 @@ private slots:
     void eraseFault_data();
     void eraseFault();
     void saveListsNoFolder();
+    void newNoteNeverReplaces_data();
+    void newNoteNeverReplaces();
+    void swappedTemporaryFile_data();
+    void swappedTemporaryFile();
+    void renameLosesBothFiles_data();
+    void renameLosesBothFiles();
+    void attributesRefused();
+    void ownerRefused();
     void unreadableNoteIsNotReplaced_data();
     void unreadableNoteIsNotReplaced();
     void boxWithoutMemoryForTheNote();
@@ -237,6 +247,173 @@ void TestNoteFaults::saveListsNoFolder()
     const QList<Call> calls = FaultInjection::calls();
     QVERIFY(calls.contains(Call::Rename));
     QVERIFY(!calls.contains(Call::ListFolder));
+}
+
+void TestNoteFaults::newNoteNeverReplaces_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed file") << false;
+    QTest::newRow("named file") << true;
+}
+
+// A new note is put in place by a call that cannot replace a file (link, or a rename that does
+// not replace), so that a note made meanwhile by another program is never lost.
+void TestNoteFaults::newNoteNeverReplaces()
+{
+    QFETCH(bool, named);
+    NoteFolder folder;
+    Diary diary(folder);
+    const Injection injection(folder);
+    if (named)
+        FaultInjection::fail(NoUnnamedFiles.call, NoUnnamedFiles.error);
+    diary.type(QStringLiteral("a"));
+    diary.click("BtValider");
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    QCOMPARE(folder.read(Today), QByteArray("a\r\n"));
+    const QList<Call> calls = FaultInjection::calls();
+    QVERIFY(!calls.contains(Call::Rename));
+    QVERIFY(calls.contains(named ? Call::RenameNoReplace : Call::Link));
+}
+
+void TestNoteFaults::swappedTemporaryFile_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed file, named for the rename") << false;
+    QTest::newRow("named file") << true;
+}
+
+// In a folder that others may write, another user puts a file of his own at the save's
+// temporary name just before the rename: the save must not be taken for done.
+void TestNoteFaults::swappedTemporaryFile()
+{
+    QFETCH(bool, named);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    const QString typed = diary.box()->toPlainText();
+    {
+        const Injection injection(folder);
+        if (named)
+            FaultInjection::fail(NoUnnamedFiles.call, NoUnnamedFiles.error);
+        FaultInjection::swapAtRename("le fichier d'un autre\n");
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().contains(
+                 QStringLiteral("n'est pas celui que le journal vient d'écrire")),
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(folder.read(Today), QByteArray("le fichier d'un autre\n"));
+    QCOMPARE(folder.names(), QStringList{QFileInfo(folder.notePath(Today)).fileName()});
+    QCOMPARE(diary.box()->toPlainText(), typed);
+    QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::renameLosesBothFiles_data()
+{
+    QTest::addColumn<bool>("noteNameWritable");
+    QTest::newRow("written again under the note's name") << true;
+    QTest::newRow("note's name refused, kept under a hidden name") << false;
+}
+
+// A rename over the note that fails and removes both files (Debian 12's fusefat with an accented
+// name): the new content, which is nowhere on disk any more, is written again under the note's
+// name, or else under a hidden name that the message gives; never "Rien n'a été modifié".
+void TestNoteFaults::renameLosesBothFiles()
+{
+    QFETCH(bool, noteNameWritable);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    const QByteArray newNote = OldNote + "\xc3\x89t\xc3\xa9";
+    {
+        const Injection injection(folder);
+        FaultInjection::loseAtRename();
+        if (!noteNameWritable)
+            FaultInjection::fail(Call::OpenNamed, EPERM);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    if (noteNameWritable) {
+        QCOMPARE(diary.messenger.warnings, QStringList());
+        QCOMPARE(folder.read(Today), newNote);
+        QCOMPARE(folder.names(), QStringList{QFileInfo(folder.notePath(Today)).fileName()});
+        return;
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")), qPrintable(warning));
+    QCOMPARE(folder.read(Today), std::nullopt);
+    const QStringList names = folder.names();
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(warning.contains(QStringLiteral("« ") + names.first() + QStringLiteral(" »")),
+             qPrintable(warning));
+    QFile kept(QDir(folder.path()).filePath(names.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), newNote);
+    QVERIFY(diary.pendingEdit());
+}
+
+// The access list and attributes are part of the note: a save that cannot give them to the new
+// file fails, and the note keeps them and its bytes.
+void TestNoteFaults::attributesRefused()
+{
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    const QByteArray note = QFile::encodeName(folder.notePath(Today));
+    const QByteArray acl = TestFiles::accessList(65534);
+    if (::setxattr(note.constData(), "user.orvane.test", "1", 1, 0) != 0 ||
+        ::setxattr(note.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()),
+                   0) != 0)
+        QSKIP("this file system keeps no attributes or access lists");
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::SetAttribute, EIO);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().contains(QStringLiteral("Rien n'a été modifié")),
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(folder.read(Today), OldNote);
+    QCOMPARE(TestFiles::attribute(folder.notePath(Today), "system.posix_acl_access"),
+             std::optional(acl));
+    QCOMPARE(folder.names(), QStringList{QFileInfo(folder.notePath(Today)).fileName()});
+    QVERIFY(diary.pendingEdit());
+}
+
+// Root without the capability to give a file away (EPERM from fchown) on a file system that
+// keeps owners: the note would change hands, so the save fails and the note keeps its owner,
+// group and mode.
+void TestNoteFaults::ownerRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root gives the new file the note's owner");
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    const QByteArray note = QFile::encodeName(folder.notePath(Today));
+    QCOMPARE(::chown(note.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(note.constData(), OldMode), 0);
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::Fchown, EPERM);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QCOMPARE(folder.read(Today), OldNote);
+    struct stat status = {};
+    QCOMPARE(::stat(note.constData(), &status), 0);
+    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(status.st_mode & 07777, OldMode);
+    QVERIFY(diary.pendingEdit());
 }
 
 void TestNoteFaults::unreadableNoteIsNotReplaced_data()
