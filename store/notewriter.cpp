@@ -287,11 +287,26 @@ EraseResult EraseNote(const QString &notePath)
 {
     if (!NoteExists(notePath))
         return {EraseResult::Status::NoNote, {}};
-    const auto failed = [](const QString &reason) {
-        return EraseResult{EraseResult::Status::Failed, reason};
+    // Every refusal leaves the note, and says what the user can do.
+    const auto failed = [](const QString &reason, int error) {
+        QString what = QStringLiteral("\nLa note est toujours là : ");
+        switch (error) {
+        case EROFS:
+            what += QStringLiteral("rendez le disque modifiable, puis effacez de nouveau.");
+            break;
+        case EACCES:
+        case EPERM:
+            what += QStringLiteral("demandez le droit de modifier la note et son dossier, puis "
+                                   "effacez de nouveau.");
+            break;
+        default:
+            what += QStringLiteral("effacez de nouveau plus tard.");
+            break;
+        }
+        return EraseResult{EraseResult::Status::Failed, reason + what};
     };
     const auto systemFailed = [&failed](const QString &what, int error) {
-        return failed(what + QStringLiteral(" : ") + SystemErrorText(error) + u'.');
+        return failed(what + QStringLiteral(" : ") + SystemErrorText(error) + u'.', error);
     };
     const QByteArray path = CodePage::toBytes(notePath);
     const NoteEntry entry = OpenNoteEntry(path);
@@ -303,7 +318,7 @@ EraseResult EraseNote(const QString &notePath)
     // the user's link, the rights are those of the note it leads to, and the link alone goes.
     const Target target = openTarget(path);
     if (!target.reason.isEmpty())
-        return failed(target.reason);
+        return failed(target.reason, target.error);
     struct stat note = {};
     if (::fstatat(target.entry.folder.get(), target.entry.name.constData(), &note,
                   AT_SYMLINK_NOFOLLOW) != 0)
@@ -312,7 +327,7 @@ EraseResult EraseNote(const QString &notePath)
                    : systemFailed(QStringLiteral("La note ne peut pas être examinée"), errno);
     if (const Refusal refusal = rightsRefusal(target.entry.folder.get(), target.entry.name, note);
         !refusal.reason.isEmpty())
-        return failed(refusal.reason);
+        return failed(refusal.reason, refusal.error);
 
     if (::unlinkat(entry.folder.get(), entry.name.constData(), 0) != 0) {
         // Another program erased it first: there is no note any more, as the user asked.
@@ -322,9 +337,11 @@ EraseResult EraseNote(const QString &notePath)
     }
     // Without this, a power cut could bring the erased note back.
     if (::fsync(entry.folder.get()) != 0)
-        return systemFailed(QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
-                                           "l'effacement ; elle pourrait revenir après une "
-                                           "coupure de courant"),
-                            errno);
+        return EraseResult{EraseResult::Status::Failed,
+                           QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
+                                          "l'effacement : ") +
+                               SystemErrorText(errno) +
+                               QStringLiteral(". Elle pourrait revenir après une coupure de "
+                                              "courant.")};
     return {EraseResult::Status::Erased, {}};
 }

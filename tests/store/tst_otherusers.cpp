@@ -82,7 +82,8 @@ QByteArray saveReadErase(const QString &path)
     return (saved.saved ? "saved " : "refused ") + saved.reason.toUtf8().replace('\n', ' ') + '\n' +
            (read ? "read " + read->toUtf8()
                  : "unreadable " + messenger.warnings.join(u'|').toUtf8()) +
-           '\n' + QByteArray::number(int(erased.status)) + ' ' + erased.reason.toUtf8();
+           '\n' + QByteArray::number(int(erased.status)) + ' ' +
+           erased.reason.toUtf8().replace('\n', ' ');
 }
 
 bool give(const QString &path, uid_t owner, mode_t mode)
@@ -166,7 +167,9 @@ void TestOtherUsers::linkAtTheNotesName()
     QVERIFY2(lines[0].startsWith("refused " + refusal), answer->constData());
     QCOMPARE(lines[1], "unreadable " + QStringLiteral("Impossible de lire le fichier ").toUtf8() +
                            QFile::encodeName(note));
-    QCOMPARE(lines[2], QByteArray::number(int(EraseResult::Status::Failed)) + ' ' + refusal);
+    QVERIFY2(lines[2].startsWith(QByteArray::number(int(EraseResult::Status::Failed)) + ' ' +
+                                 refusal + " La note est toujours là : "),
+             answer->constData());
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
@@ -230,8 +233,9 @@ void TestOtherUsers::eraseKeepsWhatSaveKeeps()
         QCOMPARE(*erased, QByteArray::number(int(EraseResult::Status::Erased)) + ' ');
         QCOMPARE(TestFiles::mode(note), mode_t(0));
     } else {
-        QCOMPARE(*erased,
-                 QByteArray::number(int(EraseResult::Status::Failed)) + ' ' + refusal.toUtf8());
+        QVERIFY2(erased->startsWith(QByteArray::number(int(EraseResult::Status::Failed)) + ' ' +
+                                    refusal.toUtf8() + "\nLa note est toujours là : "),
+                 erased->constData());
         QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
     }
 }
