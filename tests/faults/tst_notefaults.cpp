@@ -99,6 +99,9 @@ void TestNoteFaults::saveFault_data()
         const int written = existing ? old : fresh;
         row("no fault") << Faults{} << false << true << written;
         row("folder not opened") << Faults{{Call::OpenFolder, EACCES}} << true << false << kept;
+        // A look at the note's name that fails is no answer: nothing is made or replaced.
+        row("look-up error") << Faults{{Call::LookUp, EIO}} << true << false << kept;
+        row("look-up refused") << Faults{{Call::LookUp, EACCES}} << true << false << kept;
         row("unnamed file refused") << Faults{{Call::OpenUnnamed, EIO}} << true << false << kept;
         row("no unnamed files") << Faults{NoUnnamedFiles} << false << true << written;
         row("named file refused") << Faults{NoUnnamedFiles, {Call::OpenNamed, ENOSPC}} << true
@@ -199,6 +202,7 @@ void TestNoteFaults::eraseFault_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("erased");
     QTest::newRow("folder not opened") << Call::OpenFolder << EACCES << false;
+    QTest::newRow("look-up error") << Call::LookUp << EIO << false;
     QTest::newRow("unlink refused") << Call::Unlink << EACCES << false;
     QTest::newRow("unlink error") << Call::Unlink << EIO << false;
     QTest::newRow("folder flush error") << Call::FsyncFolder << EIO << true;

@@ -15,6 +15,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(FaultInjection::Call)
+
 class TestReadFile : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ private slots:
     void tooLarge();
     void shortRead_data();
     void shortRead();
+    void readError_data();
     void readError();
 };
 
@@ -179,14 +182,23 @@ void TestReadFile::shortRead()
              QString::fromLatin1(bytes.first(delivered)) + QString(bytes.size() - delivered, u' '));
 }
 
+// A read that fails, or a look at the note's name that fails, is never taken for a short note.
+void TestReadFile::readError_data()
+{
+    QTest::addColumn<FaultInjection::Call>("call");
+    QTest::newRow("read") << FaultInjection::Call::Read;
+    QTest::newRow("look at the name") << FaultInjection::Call::LookUp;
+}
+
 void TestReadFile::readError()
 {
+    QFETCH(FaultInjection::Call, call);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
     QVERIFY(TestFiles::write(path, "abc\r\n"));
 
     FaultInjection::watch(QFile::encodeName(folder.path()));
-    FaultInjection::fail(FaultInjection::Call::Read, EIO);
+    FaultInjection::fail(call, EIO);
     RecordingMessenger messenger;
     const std::optional<QString> text = ReadFileText(path, messenger);
     const qsizetype pending = FaultInjection::pendingFaults();

@@ -118,8 +118,14 @@ int openIn(int dirfd, const char *path, int flags, mode_t mode, bool at)
     static const auto realOpenAt = real<OpenAt>("openat");
     static const auto realOpen = real<Open>("open");
     const std::lock_guard lock(state().mutex);
-    // A descriptor made with O_PATH only names a file: it reads, writes and flushes nothing.
-    const bool watch = (flags & O_PATH) == 0 && (at ? watchedAt(dirfd, path) : inFolder(path));
+    const bool watch = at ? watchedAt(dirfd, path) : inFolder(path);
+    // A descriptor made with O_PATH only names a file: it reads, writes and flushes nothing, so
+    // that its own calls are not watched.
+    if ((flags & O_PATH) != 0) {
+        if (watch && failing(FaultInjection::Call::LookUp))
+            return -1;
+        return at ? realOpenAt(dirfd, path, flags, mode) : realOpen(path, flags, mode);
+    }
     const FaultInjection::Call kind = openKind(flags);
     if (watch && failing(kind))
         return -1;

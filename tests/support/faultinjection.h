@@ -13,6 +13,7 @@ enum class Call {
     OpenUnnamed, // openat with O_TMPFILE
     OpenNamed,   // openat with O_CREAT
     OpenFile,    // any other open of a file in the folder
+    LookUp,      // open with O_PATH: a look at what a name is, which reads nothing
     Write,
     Read,
     Fdatasync, // fdatasync of a file: content only
