@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "noteentry.h"
+#include "notefailure.h"
 #include "notenaming.h"
 #include "systemerror.h"
 #include "temporarynote.h"
@@ -15,52 +16,6 @@
 namespace {
 
 constexpr mode_t NewNoteMode = 0600; // a diary is private
-
-using Outcome = Placement::Outcome;
-
-// What the user can do after a failed save whose cause is error; the typing is never lost.
-QString advice(int error)
-{
-    QString what;
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        what = QStringLiteral("libérez de la place sur le disque, puis validez de nouveau.");
-        break;
-    case EROFS:
-        what = QStringLiteral("copiez-le ailleurs, ou rendez le disque modifiable, puis validez de "
-                              "nouveau.");
-        break;
-    case EACCES:
-    case EPERM:
-        what = QStringLiteral("copiez-le ailleurs, ou demandez le droit de modifier la note et son "
-                              "dossier, puis validez de nouveau.");
-        break;
-    default:
-        what = QStringLiteral("validez de nouveau, ou copiez-le ailleurs.");
-        break;
-    }
-    return QStringLiteral("\nLe texte tapé est toujours dans la fenêtre : ") + what;
-}
-
-SaveResult refused(const QString &reason, int error)
-{
-    return {false, reason + advice(error)};
-}
-
-// A step before the note took its new content failed: the note, or its absence, is as it was.
-SaveResult unchanged(const QString &step, int error)
-{
-    return refused(step + QStringLiteral(" : ") + SystemErrorText(error) +
-                       QStringLiteral(". Rien n'a été modifié."),
-                   error);
-}
-
-QString notRegular()
-{
-    return QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire ; rien n'a été "
-                          "modifié.");
-}
 
 // Why the rights of the note at name forbid replacing or erasing it, or nothing when they allow
 // it; error is what the system would answer.
@@ -128,11 +83,11 @@ Target openTarget(const QByteArray &path, bool followLink = true)
         // A note reached through the user's link is written where it lies; the link stays.
         if (followLink)
             return openTarget(link.target, false);
-        return noTarget(notRegular(), ELOOP);
+        return noTarget(NoteFailure::notRegular(), ELOOP);
     case NoteLink::Kind::Foreign:
         return noTarget(ForeignLinkReason(), EACCES);
     case NoteLink::Kind::Broken:
-        return noTarget(notRegular(), link.error);
+        return noTarget(NoteFailure::notRegular(), link.error);
     case NoteLink::Kind::Unknown:
         break;
     }
@@ -141,84 +96,11 @@ Target openTarget(const QByteArray &path, bool followLink = true)
                     link.error);
 }
 
-// The note holds its new content, but the system did not confirm that it is on the disk.
-SaveResult notConfirmed(int error)
-{
-    return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
-                                  "enregistrement : ") +
-                       SystemErrorText(error) +
-                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.") +
-                       advice(error)};
-}
-
-SaveResult creationRefused(bool existing, int error)
-{
-    if (!existing)
-        return unchanged(QStringLiteral("La note ne peut pas être créée dans son dossier"), error);
-    return refused(QStringLiteral("Le dossier de la note ne permet pas d'y créer un fichier (") +
-                       SystemErrorText(error) +
-                       QStringLiteral(") : pour ne jamais laisser la note à moitié écrite, le "
-                                      "journal écrit d'abord son nouveau texte dans un fichier à "
-                                      "côté d'elle. La note est laissée telle quelle."),
-                   error);
-}
-
-// What a placing that did not end well left on the disk, said to the user.
-SaveResult placementFailed(const Placement &placement, bool existing)
-{
-    const QString why = placement.error != 0
-                            ? QStringLiteral(" (") + SystemErrorText(placement.error) + u')'
-                            : QString();
-    switch (placement.outcome) {
-    case Outcome::Placed:
-        break;
-    case Outcome::Unconfirmed:
-        return notConfirmed(placement.error);
-    case Outcome::NotPlaced:
-        if (placement.error == EEXIST && !existing)
-            return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre "
-                                          "programme ; elle est laissée telle quelle."),
-                           EEXIST);
-        return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"),
-                         placement.error);
-    case Outcome::NameRefused:
-        return refused(QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom "
-                                      "de la note") +
-                           why + QStringLiteral(". Rien n'a été modifié."),
-                       placement.error);
-    case Outcome::Foreign:
-        // Either someone put his own file at the save's temporary name, or another program
-        // replaced the note at once: the text is not in the note either way.
-        return refused(QStringLiteral("Le fichier qui porte maintenant le nom de la note n'est "
-                                      "pas celui que le journal vient d'écrire : un autre "
-                                      "programme l'a remplacé aussitôt, ou a mis son propre "
-                                      "fichier à sa place. Le texte tapé n'est pas dans la note."),
-                       placement.error);
-    case Outcome::KeptAside:
-        return refused(QStringLiteral("Le système de fichiers n'a pas pu mettre le nouveau texte "
-                                      "sous le nom de la note") +
-                           why +
-                           QStringLiteral(" ; l'ancienne note n'est plus entière. Le nouveau texte "
-                                          "est enregistré en entier dans le fichier caché « ") +
-                           CodePage::toText(placement.keptAs) +
-                           QStringLiteral(" » du même dossier : renommez-le, ou validez de "
-                                          "nouveau."),
-                       placement.error);
-    case Outcome::Lost:
-        return refused(QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +
-                           why +
-                           QStringLiteral(" : ni l'ancienne note ni son nouveau texte ne sont sur "
-                                          "le disque."),
-                       placement.error);
-    }
-    return {true, {}};
-}
-
 SaveResult save(const QByteArray &path, const QString &text)
 {
     const Target target = openTarget(path);
     if (!target.reason.isEmpty())
-        return refused(target.reason, target.error);
+        return NoteFailure::refused(target.reason, target.error);
     const int folder = target.entry.folder.get();
     const QByteArray &name = target.entry.name;
 
@@ -228,12 +110,12 @@ SaveResult save(const QByteArray &path, const QString &text)
     struct stat note = {};
     const bool existing = old.isOpen() && ::fstat(old.get(), &note) == 0;
     if (!existing && errno != ENOENT)
-        return unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
+        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
     if (existing && !S_ISREG(note.st_mode))
-        return refused(notRegular(), EEXIST);
+        return NoteFailure::refused(NoteFailure::notRegular(), EEXIST);
     if (existing) {
         if (const Refusal refusal = rightsRefusal(folder, name, note); !refusal.reason.isEmpty())
-            return refused(refusal.reason, refusal.error);
+            return NoteFailure::refused(refusal.reason, refusal.error);
     }
 
     QByteArray bytes = CodePage::toBytes(text);
@@ -242,33 +124,37 @@ SaveResult save(const QByteArray &path, const QString &text)
 
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
-        return creationRefused(existing, error);
+        return NoteFailure::creationRefused(existing, error);
     if (existing) {
         if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
-            return unchanged(QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
-                                            "pas être gardés"),
-                             error);
+            return NoteFailure::unchanged(
+                QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
+                               "pas être gardés"),
+                error);
     }
     if (const int error = temporary.setMode(existing ? note.st_mode & 07777 : NewNoteMode))
-        return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
-                         error);
+        return NoteFailure::unchanged(
+            QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"), error);
     if (existing) {
         if (const int error = temporary.copyAttributes(old.get()))
-            return unchanged(QStringLiteral("La liste d'accès ou les attributs de la note ne "
-                                            "peuvent pas être gardés"),
-                             error);
+            return NoteFailure::unchanged(
+                QStringLiteral("La liste d'accès ou les attributs de la note ne "
+                               "peuvent pas être gardés"),
+                error);
     }
     if (const int error = temporary.write(bytes))
-        return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
+        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être écrite en entier"),
+                                      error);
     if (const int error = temporary.sync())
-        return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
+        return NoteFailure::unchanged(
+            QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
     const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
-    if (placement.outcome != Outcome::Placed)
-        return placementFailed(placement, existing);
+    if (placement.outcome != Placement::Outcome::Placed)
+        return NoteFailure::placementFailed(placement, existing);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0)
-        return notConfirmed(errno);
+        return NoteFailure::notConfirmed(errno);
     return {true, {}};
 }
 
@@ -279,7 +165,7 @@ SaveResult SaveNote(const QString &notePath, const QString &text)
     try {
         return save(CodePage::toBytes(notePath), text);
     } catch (const std::bad_alloc &) {
-        return unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
+        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
     }
 }
 
@@ -287,26 +173,9 @@ EraseResult EraseNote(const QString &notePath)
 {
     if (!NoteExists(notePath))
         return {EraseResult::Status::NoNote, {}};
-    // Every refusal leaves the note, and says what the user can do.
-    const auto failed = [](const QString &reason, int error) {
-        QString what = QStringLiteral("\nLa note est toujours là : ");
-        switch (error) {
-        case EROFS:
-            what += QStringLiteral("rendez le disque modifiable, puis effacez de nouveau.");
-            break;
-        case EACCES:
-        case EPERM:
-            what += QStringLiteral("demandez le droit de modifier la note et son dossier, puis "
-                                   "effacez de nouveau.");
-            break;
-        default:
-            what += QStringLiteral("effacez de nouveau plus tard.");
-            break;
-        }
-        return EraseResult{EraseResult::Status::Failed, reason + what};
-    };
-    const auto systemFailed = [&failed](const QString &what, int error) {
-        return failed(what + QStringLiteral(" : ") + SystemErrorText(error) + u'.', error);
+    const auto systemFailed = [](const QString &what, int error) {
+        return NoteFailure::eraseRefused(
+            what + QStringLiteral(" : ") + SystemErrorText(error) + u'.', error);
     };
     const QByteArray path = CodePage::toBytes(notePath);
     const NoteEntry entry = OpenNoteEntry(path);
@@ -318,7 +187,7 @@ EraseResult EraseNote(const QString &notePath)
     // the user's link, the rights are those of the note it leads to, and the link alone goes.
     const Target target = openTarget(path);
     if (!target.reason.isEmpty())
-        return failed(target.reason, target.error);
+        return NoteFailure::eraseRefused(target.reason, target.error);
     struct stat note = {};
     if (::fstatat(target.entry.folder.get(), target.entry.name.constData(), &note,
                   AT_SYMLINK_NOFOLLOW) != 0)
@@ -327,7 +196,7 @@ EraseResult EraseNote(const QString &notePath)
                    : systemFailed(QStringLiteral("La note ne peut pas être examinée"), errno);
     if (const Refusal refusal = rightsRefusal(target.entry.folder.get(), target.entry.name, note);
         !refusal.reason.isEmpty())
-        return failed(refusal.reason, refusal.error);
+        return NoteFailure::eraseRefused(refusal.reason, refusal.error);
 
     if (::unlinkat(entry.folder.get(), entry.name.constData(), 0) != 0) {
         // Another program erased it first: there is no note any more, as the user asked.
