@@ -34,7 +34,8 @@ Refusal rightsRefusal(int folder, const QByteArray &name, const struct stat &not
     // A note that another program erased since the look is simply made again.
     if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return {};
-    switch (errno) {
+    const int error = errno;
+    switch (error) {
     case EROFS:
         return {QStringLiteral("Le disque de la note est en lecture seule ; elle est laissée telle "
                                "quelle."),
@@ -43,11 +44,11 @@ Refusal rightsRefusal(int folder, const QByteArray &name, const struct stat &not
     case EPERM:
         return {QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
                                "laissée telle quelle."),
-                errno};
+                error};
     default:
         return {QStringLiteral("Les droits de la note ne peuvent pas être examinés : ") +
-                    SystemErrorText(errno) + QStringLiteral(". Elle est laissée telle quelle."),
-                errno};
+                    SystemErrorText(error) + QStringLiteral(". Elle est laissée telle quelle."),
+                error};
     }
 }
 
