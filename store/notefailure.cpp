@@ -111,8 +111,9 @@ SaveResult placementFailed(const Placement &placement, bool existing)
         return refused(QStringLiteral("Le système de fichiers n'a pas pu mettre le nouveau texte "
                                       "sous le nom de la note") +
                            why +
-                           QStringLiteral(" ; l'ancienne note n'est plus entière. Le nouveau texte "
-                                          "est enregistré en entier dans le fichier caché « ") +
+                           QStringLiteral(" ; ce qui porte ce nom peut être incomplet, ou manquer. "
+                                          "Le nouveau texte est enregistré en entier dans le "
+                                          "fichier caché « ") +
                            CodePage::toText(placement.keptAs) +
                            QStringLiteral(" » du même dossier : renommez-le, ou validez de "
                                           "nouveau."),

@@ -44,6 +44,7 @@ struct Fault
 {
     Call call;
     int error;
+    int skip = 0; // calls of this kind that pass first
 };
 using Faults = QList<Fault>;
 
@@ -71,8 +72,8 @@ private slots:
     void newNoteNeverReplaces();
     void swappedTemporaryFile_data();
     void swappedTemporaryFile();
-    void renameLosesBothFiles_data();
-    void renameLosesBothFiles();
+    void newContentKeptOnDisk_data();
+    void newContentKeptOnDisk();
     void attributesRefused();
     void ownerRefused();
     void unreadableNoteIsNotReplaced_data();
@@ -173,7 +174,7 @@ void TestNoteFaults::saveFault()
     {
         const Injection injection(folder);
         for (const Fault &fault : faults)
-            FaultInjection::fail(fault.call, fault.error);
+            FaultInjection::fail(fault.call, fault.error, fault.skip);
         diary.click("BtValider");
         QCOMPARE(FaultInjection::pendingFaults(), 0);
     }
@@ -314,19 +315,31 @@ void TestNoteFaults::swappedTemporaryFile()
     QVERIFY(diary.pendingEdit());
 }
 
-void TestNoteFaults::renameLosesBothFiles_data()
+void TestNoteFaults::newContentKeptOnDisk_data()
 {
-    QTest::addColumn<bool>("noteNameWritable");
-    QTest::newRow("written again under the note's name") << true;
-    QTest::newRow("note's name refused, kept under a hidden name") << false;
+    QTest::addColumn<bool>("lose");
+    QTest::addColumn<Faults>("faults");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("written again under the note's name") << true << Faults{} << true;
+    QTest::newRow("note's name refused, kept under a hidden name")
+        << true << Faults{{Call::OpenNamed, EPERM}} << false;
+    // Where rename cannot replace, the note is written into: a write that fails there leaves the
+    // new content whole under the temporary name (the first write is the new file's own).
+    QTest::newRow("rename cannot replace, the note cannot be written")
+        << false << Faults{{Call::Rename, EEXIST}, {Call::Write, EIO, 1}} << false;
+    QTest::newRow("rename cannot replace, the note cannot be flushed")
+        << false << Faults{{Call::Rename, EEXIST}, {Call::Fsync, EIO, 1}} << false;
 }
 
 // A rename over the note that fails and removes both files (Debian 12's fusefat with an accented
-// name): the new content, which is nowhere on disk any more, is written again under the note's
-// name, or else under a hidden name that the message gives; never "Rien n'a été modifié".
-void TestNoteFaults::renameLosesBothFiles()
+// name), or a note that cannot be written into where rename cannot replace: the new content is
+// written again under the note's name, or stays whole under a hidden name that the message
+// gives; never "Rien n'a été modifié".
+void TestNoteFaults::newContentKeptOnDisk()
 {
-    QFETCH(bool, noteNameWritable);
+    QFETCH(bool, lose);
+    QFETCH(Faults, faults);
+    QFETCH(bool, saved);
     NoteFolder folder;
     QVERIFY(folder.write(Today, OldNote));
     Diary diary(folder);
@@ -334,29 +347,32 @@ void TestNoteFaults::renameLosesBothFiles()
     const QByteArray newNote = OldNote + "\xc3\x89t\xc3\xa9";
     {
         const Injection injection(folder);
-        FaultInjection::loseAtRename();
-        if (!noteNameWritable)
-            FaultInjection::fail(Call::OpenNamed, EPERM);
+        if (lose)
+            FaultInjection::loseAtRename();
+        for (const Fault &fault : faults)
+            FaultInjection::fail(fault.call, fault.error, fault.skip);
         diary.click("BtValider");
         QCOMPARE(FaultInjection::pendingFaults(), 0);
     }
-    if (noteNameWritable) {
+    const QString noteName = QFileInfo(folder.notePath(Today)).fileName();
+    if (saved) {
         QCOMPARE(diary.messenger.warnings, QStringList());
         QCOMPARE(folder.read(Today), newNote);
-        QCOMPARE(folder.names(), QStringList{QFileInfo(folder.notePath(Today)).fileName()});
+        QCOMPARE(folder.names(), QStringList{noteName});
         return;
     }
     QCOMPARE(diary.messenger.warnings.size(), 1);
     const QString warning = diary.messenger.warnings.first();
     QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")), qPrintable(warning));
-    QCOMPARE(folder.read(Today), std::nullopt);
-    const QStringList names = folder.names();
+    QStringList names = folder.names();
+    names.removeOne(noteName);
     QCOMPARE(names.size(), 1);
     QVERIFY2(warning.contains(QStringLiteral("« ") + names.first() + QStringLiteral(" »")),
              qPrintable(warning));
     QFile kept(QDir(folder.path()).filePath(names.first()));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), newNote);
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("la note d'hier\nÉté"));
     QVERIFY(diary.pendingEdit());
 }
 
