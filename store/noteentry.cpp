@@ -9,12 +9,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-NoteEntry OpenNoteEntry(const QByteArray &path)
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The folder part of path, and its last name.
+std::pair<QByteArray, QByteArray> split(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
+    return {slash < 0 ? QByteArray(".") : path.left(qMax<qsizetype>(slash, 1)),
+            path.mid(slash + 1)};
+}
+
+} // namespace
+
+NoteEntry OpenNoteEntry(const QByteArray &path)
+{
     NoteEntry entry;
-    entry.folderPath = slash < 0 ? QByteArray(".") : path.left(qMax<qsizetype>(slash, 1));
-    entry.name = path.mid(slash + 1);
+    std::tie(entry.folderPath, entry.name) = split(path);
     entry.folder =
         FileDescriptor(::open(entry.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entry.folder.isOpen())
@@ -22,20 +35,23 @@ NoteEntry OpenNoteEntry(const QByteArray &path)
     return entry;
 }
 
-NoteLink JudgeNoteLink(const NoteEntry &entry)
+NoteLink JudgeNoteLink(const QByteArray &path)
 {
     using Kind = NoteLink::Kind;
-    // The link itself, held open, so that what is judged is what is read.
-    const FileDescriptor link(
-        ::openat(entry.folder.get(), entry.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    // The link itself, held open, so that what is judged is what is read. Neither it nor the
+    // folder's owner needs the right to read the folder.
+    const FileDescriptor link(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!link.isOpen())
         return errno == ENOENT ? NoteLink{} : NoteLink{Kind::Unknown, {}, errno};
     struct stat status = {};
-    struct stat folder = {};
-    if (::fstat(link.get(), &status) != 0 || ::fstat(entry.folder.get(), &folder) != 0)
+    if (::fstat(link.get(), &status) != 0)
         return {Kind::Unknown, {}, errno};
     if (!S_ISLNK(status.st_mode))
         return {};
+    const QByteArray folderPath = split(path).first;
+    struct stat folder = {};
+    if (::stat(folderPath.constData(), &folder) != 0)
+        return {Kind::Unknown, {}, errno};
     if (status.st_uid != ::geteuid() && status.st_uid != folder.st_uid)
         return {Kind::Foreign, {}, 0};
 
@@ -47,7 +63,7 @@ NoteLink JudgeNoteLink(const NoteEntry &entry)
         return {Kind::Broken, {}, ENAMETOOLONG};
     text.truncate(length);
     if (!text.startsWith('/'))
-        text = entry.folderPath + '/' + text;
+        text = folderPath + '/' + text;
     char *resolved = ::realpath(text.constData(), nullptr);
     if (resolved == nullptr)
         return {Kind::Broken, {}, errno};

@@ -37,7 +37,7 @@ struct NoteLink
     int error = 0;
 };
 
-NoteLink JudgeNoteLink(const NoteEntry &entry);
+NoteLink JudgeNoteLink(const QByteArray &path);
 
 // The French reason given when a note's name is another user's link.
 QString ForeignLinkReason();

@@ -76,7 +76,7 @@ Target openTarget(const QByteArray &path, bool followLink = true)
         return noTarget(QStringLiteral("Le dossier de la note ne peut pas être ouvert : ") +
                             SystemErrorText(entry.error) + u'.',
                         entry.error);
-    const NoteLink link = JudgeNoteLink(entry);
+    const NoteLink link = JudgeNoteLink(path);
     switch (link.kind) {
     case NoteLink::Kind::None:
         return {std::move(entry), {}, 0};

@@ -20,13 +20,10 @@ namespace {
 FileDescriptor openNote(const QByteArray &path)
 {
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
-    const NoteEntry entry = OpenNoteEntry(path);
-    if (entry.error != 0)
-        return FileDescriptor();
-    const NoteLink link = JudgeNoteLink(entry);
+    const NoteLink link = JudgeNoteLink(path);
     switch (link.kind) {
     case NoteLink::Kind::None:
-        return FileDescriptor(::openat(entry.folder.get(), entry.name.constData(), Flags));
+        return FileDescriptor(::open(path.constData(), Flags));
     case NoteLink::Kind::Own:
         return FileDescriptor(::open(link.target.constData(), Flags));
     case NoteLink::Kind::Foreign:

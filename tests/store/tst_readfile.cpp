@@ -26,6 +26,7 @@ private slots:
     void content();
     void unreadable_data();
     void unreadable();
+    void folderThatCannotBeListed();
     void tooLarge_data();
     void tooLarge();
     void shortRead_data();
@@ -112,6 +113,24 @@ void TestReadFile::unreadable()
 
 // A note larger than the box can show in a few seconds is refused with the warning, before any
 // buffer is made for it; one of the largest size allowed is read whole.
+// A note in a folder that its user may enter but not list is read as any other.
+void TestReadFile::folderThatCannotBeListed()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    QTemporaryDir folder;
+    const QString notes = folder.filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkdir(notes));
+    const QString path = notes + QStringLiteral("/jeudi 24 décembre 2026.jnl");
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
+    const PermissionsGuard guard(notes);
+    QVERIFY(QFile::setPermissions(notes, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    RecordingMessenger messenger;
+    QCOMPARE(ReadFileText(path, messenger), std::optional<QString>(QStringLiteral("abc\r\n")));
+    QCOMPARE(messenger.warnings, QStringList());
+}
+
 void TestReadFile::tooLarge_data()
 {
     QTest::addColumn<qint64>("size");
