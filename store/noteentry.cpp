@@ -27,9 +27,9 @@ std::pair<QByteArray, QByteArray> split(const QByteArray &path)
 NoteEntry OpenNoteEntry(const QByteArray &path)
 {
     NoteEntry entry;
-    std::tie(entry.folderPath, entry.name) = split(path);
-    entry.folder =
-        FileDescriptor(::open(entry.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QByteArray folder;
+    std::tie(folder, entry.name) = split(path);
+    entry.folder = FileDescriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entry.folder.isOpen())
         entry.error = errno;
     return entry;

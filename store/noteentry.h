@@ -3,14 +3,13 @@
 #include "filedescriptor.h"
 
 #include <QByteArray>
+#include <QString>
 
-// A name in an open folder. Every look at a note and every change to it goes through the
-// folder's descriptor, so that the folder is looked up once per action and a change can be made
-// durable with the folder's fsync.
+// A name in an open folder. Every change to a note goes through the folder's descriptor, so that
+// the folder is looked up once per action and the change can be made durable with its fsync.
 struct NoteEntry
 {
     FileDescriptor folder;
-    QByteArray folderPath;
     QByteArray name;
     // errno of the failure when the folder could not be opened, else 0.
     int error = 0;
@@ -37,6 +36,7 @@ struct NoteLink
     int error = 0;
 };
 
+// Judges what lies at path (its bytes, as CodePage gives them), without following it.
 NoteLink JudgeNoteLink(const QByteArray &path);
 
 // The French reason given when a note's name is another user's link.
