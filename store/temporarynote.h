@@ -15,7 +15,7 @@ struct Placement
         Placed,      // the note holds its new content, on the disk
         Unconfirmed, // the note holds its new content, but the disk did not confirm it
         Foreign,     // the note's name now leads to a file that this save did not write
-        KeptAside,   // the note is gone or torn; its new content lies whole under keptAs
+        KeptAside,   // the note may be torn or gone; its new content lies whole under keptAs
         Lost,        // the file system lost the note and its new content: neither is on disk
     };
     Outcome outcome = Outcome::NotPlaced;
@@ -61,6 +61,8 @@ public:
     // file system whose rename cannot replace a file, written into the note while the new
     // content stays whole under the temporary name. After a failed or doubtful rename it looks
     // at both names and keeps the new content on the disk wherever it can.
+    //
+    // Both close the file, and check that the note's name then leads to the very file written.
     Placement placeOver(const QByteArray &name);
 
 private:
