@@ -4,39 +4,121 @@
 
 #include <QPalette>
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
 namespace {
 
 // Contrast against the background, by WCAG's ratio. The strokes of small text are thinner than
 // a pixel and their smoothed edges blend with the background, so its colours take the level
 // above the one they must reach: 7 : 1 for the text that must read 4.5 : 1, 4.5 : 1 for the
-// greyed days that must show their bold at 3 : 1. The focus frame, two whole pixels, takes the
-// 3 : 1 asked of the parts of a control.
+// greyed days that must show their bold at 3 : 1. Today's underline is a whole pixel, and the
+// greyed days take a colour of their own over the higher level. The focus frame, whole pixels,
+// takes the 3 : 1 asked of the parts of a control, and a margin for the selection, which the
+// style draws a little off the highlight.
 constexpr double TextContrast = 7.0;
+constexpr double LineContrast = 4.5;
 constexpr double GreyedContrast = 4.5;
-constexpr double FrameContrast = 3.0;
+constexpr double GreyedLeast = 3.0;
+constexpr double FrameContrast = 3.5;
+
+// How unlike an ordinary day's ink the weekend, today and the greyed days look (CIE76), with a
+// margin for the smoothing that blends every ink with its cell.
+constexpr double Apart = 30.0;
+
+// An ink of wanted's hue and the background of its cells: the base shifted in lightness, the
+// least either way, till the ink reads at the level of small text on it and stays apart from
+// others. Both invalid when no shift serves.
+QPair<QColor, QColor> tintedCell(const QColor &base, const QColor &wanted,
+                                 const QList<QColor> &others)
+{
+    constexpr int Steps = 64;
+    const QColor hsl = base.toHsl();
+    for (int step = 1; step <= Steps; ++step) {
+        for (int sign : {1, -1}) {
+            const float lightness =
+                std::clamp(hsl.lightnessF() + float(sign * step) / Steps, 0.0F, 1.0F);
+            const QColor cell =
+                QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+            const std::optional<QColor> ink =
+                distinctReadableColour(wanted, {.backgrounds = {cell},
+                                                .target = TextContrast,
+                                                .minimum = TextContrast,
+                                                .others = others,
+                                                .difference = Apart});
+            if (ink)
+                return {*ink, cell};
+        }
+    }
+    return {};
+}
 
 } // namespace
 
 CalendarColours CalendarColours::choose(const QPalette &palette, const Weekend &weekend)
 {
     // Day names lie on the alternate base, days on the base; an inactive window draws both from
-    // its inactive colours.
+    // its inactive colours. The selection and the month above the days lie on the highlight.
     QList<QColor> days;
-    QList<QColor> daysAndNames;
+    QList<QColor> names;
+    QList<QColor> highlight;
+    QList<QColor> ordinary;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         days.append(palette.color(group, QPalette::Base));
-        daysAndNames.append(palette.color(group, QPalette::Base));
-        daysAndNames.append(palette.color(group, QPalette::AlternateBase));
+        names.append(palette.color(group, QPalette::AlternateBase));
+        highlight.append(palette.color(group, QPalette::Highlight));
+        ordinary.append(palette.color(group, QPalette::Text));
     }
     CalendarColours colours;
-    for (const auto &[day, colour] : weekend)
-        colours.weekend.append({day, readableColour(colour, daysAndNames, TextContrast)});
-    colours.today = readableColour(palette.color(QPalette::Link), days, TextContrast);
-    colours.greyed =
-        readableColour(palette.color(QPalette::Disabled, QPalette::Text), days, GreyedContrast);
+    QList<QColor> tinted;
+    for (const auto &[day, colour] : weekend) {
+        WeekendDay weekendDay{day, readableColour(colour, names, TextContrast), {}, {}};
+        const std::optional<QColor> ink = distinctReadableColour(colour, {.backgrounds = days,
+                                                                          .target = TextContrast,
+                                                                          .minimum = TextContrast,
+                                                                          .others = ordinary,
+                                                                          .difference = Apart});
+        if (ink) {
+            weekendDay.ink = *ink;
+        } else {
+            std::tie(weekendDay.ink, weekendDay.cell) =
+                tintedCell(palette.color(QPalette::Base), colour, ordinary);
+            // Out of reach even so: readable, if alike.
+            if (!weekendDay.ink.isValid())
+                weekendDay.ink = readableColour(colour, days, TextContrast);
+            else
+                tinted.append(weekendDay.cell);
+        }
+        colours.weekend.append(weekendDay);
+    }
+
+    // Today may fall on the weekend.
+    const std::optional<QColor> today =
+        distinctReadableColour(palette.color(QPalette::Link), {.backgrounds = days + tinted,
+                                                               .target = TextContrast,
+                                                               .minimum = LineContrast,
+                                                               .others = ordinary,
+                                                               .difference = Apart});
+    colours.today =
+        today ? *today : readableColour(palette.color(QPalette::Link), days + tinted, TextContrast);
+    const QColor disabled = palette.color(QPalette::Disabled, QPalette::Text);
+    const std::optional<QColor> greyed = distinctReadableColour(disabled, {.backgrounds = days,
+                                                                           .target = GreyedContrast,
+                                                                           .minimum = GreyedLeast,
+                                                                           .others = ordinary,
+                                                                           .difference = Apart});
+    colours.greyed = greyed ? *greyed : readableColour(disabled, days, GreyedContrast);
+
+    colours.onHighlight =
+        readableColour(palette.color(QPalette::HighlightedText), highlight, TextContrast);
     // The focus frame lies between the selected day and the days around it.
-    colours.focusFrame = readableColour(
-        palette.color(QPalette::Text),
-        {palette.color(QPalette::Highlight), palette.color(QPalette::Base)}, FrameContrast);
+    const QColor text = palette.color(QPalette::Text);
+    colours.outerFrame = readableColour(text, highlight + days + tinted, FrameContrast);
+    colours.innerFrame = colours.outerFrame;
+    if (worstContrast(colours.outerFrame, highlight + days + tinted) < FrameContrast) {
+        colours.outerFrame = readableColour(text, days + tinted, FrameContrast);
+        colours.innerFrame = readableColour(colours.onHighlight, highlight, FrameContrast);
+    }
     return colours;
 }

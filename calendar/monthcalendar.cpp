@@ -10,22 +10,39 @@
 #include <QScopedValueRollback>
 #include <QTextCharFormat>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr int WeeksShown = 6;
 constexpr int DaysPerWeek = 7;
 constexpr int DaysShown = WeeksShown * DaysPerWeek;
 
-// The focus frame, two whole pixels.
-constexpr int FocusFrameWidth = 2;
+// The groups of colours the calendar chooses for: an active window's and an inactive one's.
+constexpr std::array ChosenGroups = {QPalette::Active, QPalette::Inactive};
 
 // Posted to the calendar itself when its grid takes the focus.
 constexpr auto DayFocusEvent = QEvent::Type(QEvent::User);
 
+// The month bar and its month and year buttons, drawn on the highlight, as far as Qt still
+// names them so: a Qt that renamed them would draw them in its own colours.
+QList<QWidget *> monthBar(const QCalendarWidget *calendar)
+{
+    QList<QWidget *> found;
+    for (const char *name :
+         {"qt_calendar_navigationbar", "qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+        if (auto *widget = calendar->findChild<QWidget *>(QLatin1String(name)))
+            found.append(widget);
+    }
+    return found;
+}
+
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent)
-    : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>())
+    : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>()),
+      m_onHighlight(monthBar(this))
 {
     CalendarAccessible::install(*this);
 
@@ -38,8 +55,12 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::onClicked);
     connect(this, &QCalendarWidget::currentPageChanged, this,
             [this] { CalendarAccessible::nameNavigation(this); });
+    // The weekend's days are coloured on the page shown.
+    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::drawMarks);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
+    for (QWidget *widget : std::as_const(m_onHighlight))
+        widget->installEventFilter(this);
 
     // Bold is kept for marked days, whatever the calendar's own font; the days the calendar
     // colours are the weekend.
@@ -124,6 +145,21 @@ void MonthCalendar::drawMarks()
     for (QDate day : std::as_const(m_markedDays))
         setDateTextFormat(day, bold);
 
+    // The weekend's days of the month shown; those of the neighbouring months are greyed.
+    for (QDate day : shownDays()) {
+        if (day.month() != monthShown())
+            continue;
+        for (const CalendarColours::WeekendDay &weekend : std::as_const(m_colours.weekend)) {
+            if (day.dayOfWeek() != weekend.day)
+                continue;
+            QTextCharFormat format = dateTextFormat(day);
+            format.setForeground(weekend.ink);
+            if (weekend.cell.isValid())
+                format.setBackground(weekend.cell);
+            setDateTextFormat(day, format);
+        }
+    }
+
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
     QTextCharFormat todayFormat = dateTextFormat(today());
     todayFormat.setFontUnderline(true);
@@ -134,16 +170,44 @@ void MonthCalendar::drawMarks()
 void MonthCalendar::chooseColours()
 {
     m_colours = CalendarColours::choose(palette(), m_weekend);
-    for (const auto &[day, colour] : std::as_const(m_colours.weekend)) {
-        QTextCharFormat format = weekdayTextFormat(day);
-        format.setForeground(colour);
-        setWeekdayTextFormat(day, format);
+    for (const CalendarColours::WeekendDay &weekend : std::as_const(m_colours.weekend)) {
+        QTextCharFormat format = weekdayTextFormat(weekend.day);
+        format.setForeground(weekend.name);
+        setWeekdayTextFormat(weekend.day, format);
     }
-    // The days of the neighbouring months are drawn in the grid's disabled text colour.
-    QPalette gridColours = m_grid->palette();
-    gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
-    m_grid->setPalette(gridColours);
+    holdColours();
     drawMarks();
+}
+
+void MonthCalendar::holdColours()
+{
+    const QScopedValueRollback holding(m_holdingColours, true);
+    // Only the colours chosen here are the grid's and the month bar's own: the others follow
+    // the palette in use. The days of the neighbouring months are drawn in the grid's disabled
+    // text colour, the selected day and the month's name and year in the highlighted text.
+    QPalette gridColours;
+    gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
+    QPalette barColours;
+    for (QPalette::ColorGroup group : ChosenGroups) {
+        gridColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+        barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+    }
+    m_grid->setPalette(gridColours);
+    for (QWidget *widget : std::as_const(m_onHighlight))
+        widget->setPalette(barColours);
+}
+
+bool MonthCalendar::holdsColours() const
+{
+    const auto keepsHighlightedText = [this](const QWidget *widget) {
+        return std::all_of(ChosenGroups.begin(), ChosenGroups.end(), [&](auto group) {
+            return widget->palette().color(group, QPalette::HighlightedText) ==
+                   m_colours.onHighlight;
+        });
+    };
+    return m_grid->palette().color(QPalette::Disabled, QPalette::Text) == m_colours.greyed &&
+           keepsHighlightedText(m_grid) &&
+           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(), keepsHighlightedText);
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
@@ -154,6 +218,10 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     // the focus has moved in, and the day follows.
     if (watched == m_grid && event->type() == QEvent::FocusIn && QAccessible::isActive())
         QCoreApplication::postEvent(this, new QEvent(DayFocusEvent));
+    // A theme may give each widget its whole palette, the calendar's inner ones too (qt6ct
+    // does), over the colours chosen for them: they get them back.
+    if (event->type() == QEvent::PaletteChange && !m_holdingColours && !holdsColours())
+        holdColours();
     return QCalendarWidget::eventFilter(watched, event);
 }
 
@@ -162,6 +230,16 @@ void MonthCalendar::customEvent(QEvent *event)
     if (event->type() == DayFocusEvent)
         CalendarAccessible::currentDayFocused(*this);
     QCalendarWidget::customEvent(event);
+}
+
+bool MonthCalendar::event(QEvent *event)
+{
+    const bool handled = QCalendarWidget::event(event);
+    // A new application palette reaches the calendar here, and as a change of its own palette
+    // only where that differs.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        chooseColours();
+    return handled;
 }
 
 void MonthCalendar::changeEvent(QEvent *event)
@@ -179,12 +257,17 @@ void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) 
     if (date != selectedDate() || !m_grid->hasFocus())
         return;
     painter->save();
-    QPen pen(m_colours.focusFrame, FocusFrameWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    const qreal inset = FocusFrameWidth / 2.0;
-    painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
+    // Two rings of one pixel, the outer against the days around, the inner against the
+    // selection.
+    const QList<QColor> rings = {m_colours.outerFrame, m_colours.innerFrame};
+    for (int ring = 0; ring < rings.size(); ++ring) {
+        QPen pen(rings.at(ring), 1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        const qreal inset = ring + 0.5;
+        painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
+    }
     painter->restore();
 }
 

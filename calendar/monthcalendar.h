@@ -11,9 +11,10 @@ class QAbstractItemView;
 // The month calendar of the diary: a value (the selected day) that the program reads and
 // writes, and dayPicked(), raised once each time the user picks a day, even the one already
 // selected. Writing the value raises nothing. Day numbers are regular, the days it is told to
-// mark are bold, and today is underlined. Its colours read well against the palette in use,
-// the selected day is framed while the calendar has the focus, and screen readers say each day
-// in full, in French.
+// mark are bold, and today is underlined. Its colours read well against the palette in use and
+// are chosen again whenever the palette or the style changes; the weekend, today and the days
+// of the neighbouring months each keep a colour unlike an ordinary day's. The selected day is
+// framed while the calendar has the focus, and screen readers say each day in full, in French.
 class MonthCalendar : public QCalendarWidget, public CalendarDays
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ signals:
     void dayPicked();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void customEvent(QEvent *event) override;
@@ -50,13 +52,18 @@ private:
     void onClicked(QDate day);
     QDate firstShownDay() const;
     void chooseColours();
+    void holdColours();
+    bool holdsColours() const;
     void drawMarks();
 
     QAbstractItemView *m_grid;
+    // What draws on the highlight above the days: the bar, its month and its year.
+    QList<QWidget *> m_onHighlight;
     // The weekend days and the colour the calendar gave them, before any palette was looked at.
     CalendarColours::Weekend m_weekend;
     CalendarColours m_colours;
     QSet<QDate> m_markedDays;
     bool m_settingValue = false;
+    bool m_holdingColours = false;
     QDate m_selectedAtPress;
 };

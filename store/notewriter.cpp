@@ -1,13 +1,13 @@
 #include "notewriter.h"
 
 #include "codepage.h"
-#include "folderentry.h"
+#include "noteentry.h"
+#include "notefailure.h"
 #include "notenaming.h"
 #include "systemerror.h"
 #include "temporarynote.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -17,72 +17,107 @@ namespace {
 
 constexpr mode_t NewNoteMode = 0600; // a diary is private
 
-SaveResult refused(const QString &reason)
+// Why the rights of the note at name forbid replacing or erasing it, or nothing when they allow
+// it; error is what the system would answer.
+struct Refusal
 {
-    return {false, reason};
-}
+    QString reason;
+    int error = 0;
+};
 
-// A step before the note took its new content failed: the note, or its absence, is as it was.
-SaveResult unchanged(const QString &step, int error)
+Refusal rightsRefusal(int folder, const QByteArray &name, const struct stat &note)
 {
-    return {false, step + QStringLiteral(" : ") + SystemErrorText(error) +
-                       QStringLiteral(". Rien n'a été modifié.")};
-}
-
-// The note holds its new content, but the system did not confirm that it is on the disk.
-SaveResult notConfirmed(int error)
-{
-    return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
-                                  "enregistrement : ") +
-                       SystemErrorText(error) +
-                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.")};
-}
-
-SaveResult madeElsewhere()
-{
-    return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre programme ; "
-                                  "elle est laissée telle quelle."));
-}
-
-// A note reached through a symbolic link is written where it lies, and the link stays. Empty when
-// the name leads to something other than a regular file.
-QByteArray resolveLink(const QByteArray &path)
-{
-    struct stat status = {};
-    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    // Root may write anything: the owner's write bit is what says that a note is to be kept.
+    if ((note.st_mode & S_IWUSR) == 0)
+        return {QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."),
+                EACCES};
+    // A note that another program erased since the look is simply made again.
+    if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return {};
-    char *resolved = ::realpath(path.constData(), nullptr);
-    QByteArray target = resolved != nullptr ? QByteArray(resolved) : QByteArray();
-    std::free(resolved);
+    const int error = errno;
+    switch (error) {
+    case EROFS:
+        return {QStringLiteral("Le disque de la note est en lecture seule ; elle est laissée telle "
+                               "quelle."),
+                EROFS};
+    case EACCES:
+    case EPERM:
+        return {QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
+                               "laissée telle quelle."),
+                error};
+    default:
+        return {QStringLiteral("Les droits de la note ne peuvent pas être examinés : ") +
+                    SystemErrorText(error) + QStringLiteral(". Elle est laissée telle quelle."),
+                error};
+    }
+}
+
+// The file where the note's name leads, by the rule for links; reason says why there is none.
+struct Target
+{
+    NoteEntry entry;
+    QString reason;
+    int error = 0;
+};
+
+Target noTarget(const QString &reason, int error)
+{
+    Target target;
+    target.reason = reason;
+    target.error = error;
     return target;
+}
+
+// A link is followed once: where the user's link leads, a link put there since is not a note.
+Target openTarget(const QByteArray &path, bool followLink = true)
+{
+    NoteEntry entry = OpenNoteEntry(path);
+    if (entry.error != 0)
+        return noTarget(QStringLiteral("Le dossier de la note ne peut pas être ouvert : ") +
+                            SystemErrorText(entry.error) + u'.',
+                        entry.error);
+    const NoteLink link = JudgeNoteLink(path);
+    switch (link.kind) {
+    case NoteLink::Kind::None:
+        return {std::move(entry), {}, 0};
+    case NoteLink::Kind::Own:
+        // A note reached through the user's link is written where it lies; the link stays.
+        if (followLink)
+            return openTarget(link.target, false);
+        return noTarget(NoteFailure::notRegular(), ELOOP);
+    case NoteLink::Kind::Foreign:
+        return noTarget(ForeignLinkReason(), EACCES);
+    case NoteLink::Kind::Broken:
+        return noTarget(NoteFailure::notRegular(), link.error);
+    case NoteLink::Kind::Unknown:
+        break;
+    }
+    return noTarget(QStringLiteral("La note ne peut pas être examinée : ") +
+                        SystemErrorText(link.error) + u'.',
+                    link.error);
 }
 
 SaveResult save(const QByteArray &path, const QString &text)
 {
-    const FolderEntry entry = OpenFolderEntry(path);
-    if (entry.error != 0)
-        return unchanged(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
-                         entry.error);
-    const int folder = entry.folder.get();
+    const Target target = openTarget(path);
+    if (!target.reason.isEmpty())
+        return NoteFailure::refused(target.reason, target.error);
+    const int folder = target.entry.folder.get();
+    const QByteArray &name = target.entry.name;
 
-    // One look at the name decides the route, the mode and the owner.
+    // One look at the name decides the route, the mode and the owner; the note is held open
+    // (without reading it) for its access list and attributes.
+    const FileDescriptor old(::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat note = {};
-    const bool existing =
-        ::fstatat(folder, entry.name.constData(), &note, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool existing = old.isOpen() && ::fstat(old.get(), &note) == 0;
     if (!existing && errno != ENOENT)
-        return unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
+        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
     if (existing && !S_ISREG(note.st_mode))
-        return refused(QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
-    if (existing && (note.st_mode & S_IWUSR) == 0)
-        return refused(
-            QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
-    // A note that another program erased since the look is simply made again.
-    if (existing && ::faccessat(folder, entry.name.constData(), W_OK, AT_EACCESS) != 0 &&
-        errno != ENOENT)
-        return refused(QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
-                                      "laissée telle quelle."));
+        return NoteFailure::refused(NoteFailure::notRegular(), EEXIST);
+    if (existing) {
+        if (const Refusal refusal = rightsRefusal(folder, name, note); !refusal.reason.isEmpty())
+            return NoteFailure::refused(refusal.reason, refusal.error);
+    }
 
     QByteArray bytes = CodePage::toBytes(text);
     if (!existing)
@@ -90,32 +125,37 @@ SaveResult save(const QByteArray &path, const QString &text)
 
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
-        return unchanged(QStringLiteral("Le fichier de la nouvelle note ne peut pas être créé"),
-                         error);
+        return NoteFailure::creationRefused(existing, error);
     if (existing) {
         if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
-            return unchanged(QStringLiteral("Le groupe de la note ne peut pas être gardé"), error);
+            return NoteFailure::unchanged(
+                QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
+                               "pas être gardés"),
+                error);
     }
     if (const int error = temporary.setMode(existing ? note.st_mode & 07777 : NewNoteMode))
-        return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
-                         error);
+        return NoteFailure::unchanged(
+            QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"), error);
+    if (existing) {
+        if (const int error = temporary.copyAttributes(old.get()))
+            return NoteFailure::unchanged(
+                QStringLiteral("La liste d'accès ou les attributs de la note ne "
+                               "peuvent pas être gardés"),
+                error);
+    }
     if (const int error = temporary.write(bytes))
-        return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
+        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être écrite en entier"),
+                                      error);
     if (const int error = temporary.sync())
-        return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
+        return NoteFailure::unchanged(
+            QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
-    bool placed = false;
-    const int error = existing ? temporary.placeOver(entry.name, &placed)
-                               : temporary.placeAsNew(entry.name, &placed);
-    if (error != 0 && placed)
-        return notConfirmed(error);
-    if (error == EEXIST && !existing)
-        return madeElsewhere();
-    if (error != 0)
-        return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"), error);
+    const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
+    if (placement.outcome != Placement::Outcome::Placed)
+        return NoteFailure::placementFailed(placement, existing);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0)
-        return notConfirmed(errno);
+        return NoteFailure::notConfirmed(errno);
     return {true, {}};
 }
 
@@ -124,13 +164,9 @@ SaveResult save(const QByteArray &path, const QString &text)
 SaveResult SaveNote(const QString &notePath, const QString &text)
 {
     try {
-        const QByteArray path = resolveLink(CodePage::toBytes(notePath));
-        if (path.isEmpty())
-            return refused(
-                QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
-        return save(path, text);
+        return save(CodePage::toBytes(notePath), text);
     } catch (const std::bad_alloc &) {
-        return unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
+        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
     }
 }
 
@@ -138,24 +174,44 @@ EraseResult EraseNote(const QString &notePath)
 {
     if (!NoteExists(notePath))
         return {EraseResult::Status::NoNote, {}};
-    const FolderEntry entry = OpenFolderEntry(CodePage::toBytes(notePath));
-    const auto failed = [](const QString &what, int error) {
-        return EraseResult{EraseResult::Status::Failed,
-                           what + QStringLiteral(" : ") + SystemErrorText(error) + u'.'};
+    const auto systemFailed = [](const QString &what, int error) {
+        return NoteFailure::eraseRefused(
+            what + QStringLiteral(" : ") + SystemErrorText(error) + u'.', error);
     };
+    const QByteArray path = CodePage::toBytes(notePath);
+    const NoteEntry entry = OpenNoteEntry(path);
     if (entry.error != 0)
-        return failed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"), entry.error);
+        return systemFailed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
+                            entry.error);
+
+    // What "Valider" would refuse to replace for its rights, "Effacer" refuses to erase; through
+    // the user's link, the rights are those of the note it leads to, and the link alone goes.
+    const Target target = openTarget(path);
+    if (!target.reason.isEmpty())
+        return NoteFailure::eraseRefused(target.reason, target.error);
+    struct stat note = {};
+    if (::fstatat(target.entry.folder.get(), target.entry.name.constData(), &note,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT
+                   ? EraseResult{EraseResult::Status::NoNote, {}}
+                   : systemFailed(QStringLiteral("La note ne peut pas être examinée"), errno);
+    if (const Refusal refusal = rightsRefusal(target.entry.folder.get(), target.entry.name, note);
+        !refusal.reason.isEmpty())
+        return NoteFailure::eraseRefused(refusal.reason, refusal.error);
+
     if (::unlinkat(entry.folder.get(), entry.name.constData(), 0) != 0) {
         // Another program erased it first: there is no note any more, as the user asked.
         if (errno == ENOENT)
             return {EraseResult::Status::NoNote, {}};
-        return failed(QStringLiteral("La note ne peut pas être effacée"), errno);
+        return systemFailed(QStringLiteral("La note ne peut pas être effacée"), errno);
     }
     // Without this, a power cut could bring the erased note back.
     if (::fsync(entry.folder.get()) != 0)
-        return failed(QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
-                                     "l'effacement ; elle pourrait revenir après une coupure de "
-                                     "courant"),
-                      errno);
+        return EraseResult{EraseResult::Status::Failed,
+                           QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
+                                          "l'effacement : ") +
+                               SystemErrorText(errno) +
+                               QStringLiteral(". Elle pourrait revenir après une coupure de "
+                                              "courant.")};
     return {EraseResult::Status::Erased, {}};
 }

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "filedescriptor.h"
 #include "messenger.h"
+#include "noteentry.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,12 +14,29 @@
 
 namespace {
 
+// Opens the note for reading, through a link at its name only when the link may be followed.
+// Non-blocking, so that a FIFO in the note's place cannot hang the diary; it is then refused as
+// not being a regular file.
+FileDescriptor openNote(const QByteArray &path)
+{
+    constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    const NoteLink link = JudgeNoteLink(path);
+    switch (link.kind) {
+    case NoteLink::Kind::None:
+        return FileDescriptor(::open(path.constData(), Flags));
+    case NoteLink::Kind::Own:
+        return FileDescriptor(::open(link.target.constData(), Flags));
+    case NoteLink::Kind::Foreign:
+    case NoteLink::Kind::Broken:
+    case NoteLink::Kind::Unknown:
+        break;
+    }
+    return FileDescriptor();
+}
+
 std::optional<QByteArray> readBytes(const QString &path)
 {
-    // Non-blocking, so that a FIFO in the note's place cannot hang the diary; it is then
-    // refused as not being a regular file.
-    const FileDescriptor file(
-        ::open(CodePage::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file = openNote(CodePage::toBytes(path));
     if (file.get() < 0)
         return std::nullopt;
 

@@ -1,17 +1,29 @@
 #include "temporarynote.h"
 
+#include "noteattributes.h"
+
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
 constexpr int NameAttempts = 100;
+constexpr int NamedFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+// Not in linux/magic.h of every release.
+constexpr long ExfatMagic = 0x2011BAB0;
+
+using Outcome = Placement::Outcome;
 
 // A hidden name that only this program makes.
 QByteArray temporaryName()
@@ -23,13 +35,6 @@ QByteArray temporaryName()
     return name;
 }
 
-// A file system without Unix owners and modes (FAT through FUSE or the kernel) refuses to set
-// them even on the file this program has just made: that is no reason to refuse the note.
-bool keepsNoModes(int error)
-{
-    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
-}
-
 bool isMemberOf(gid_t group)
 {
     if (::getegid() == group)
@@ -38,6 +43,72 @@ bool isMemberOf(gid_t group)
     QList<gid_t> groups(qMax(count, 0));
     const int found = ::getgroups(int(groups.size()), groups.data());
     return groups.first(qMax(found, 0)).contains(group);
+}
+
+// A full disk or a size limit can stop a write part-way: go on until everything is written or
+// the system says why not.
+int writeAll(int file, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(file, bytes.constData() + done, size_t(bytes.size() - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return ENOSPC;
+        done += count;
+    }
+    return 0;
+}
+
+// Whether the file called name holds exactly bytes, read afresh.
+bool holds(int folder, const QByteArray &name, const QByteArray &bytes)
+{
+    const FileDescriptor file(
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    QByteArray read(bytes.size() + 1, '\0');
+    qsizetype done = 0;
+    while (done < read.size()) {
+        const ssize_t count =
+            ::pread(file.get(), read.data() + done, size_t(read.size() - done), off_t(done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += count;
+    }
+    return done == bytes.size() && QByteArrayView(read).first(done) == bytes;
+}
+
+// Writes a whole new file called name, flushed; 0 or the errno of the failure.
+int writeNewFile(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)
+{
+    FileDescriptor file(::openat(folder, name.constData(), NamedFlags, mode));
+    if (!file.isOpen())
+        return errno;
+    int error = writeAll(file.get(), bytes);
+    if (error == 0 && ::fsync(file.get()) != 0)
+        error = errno;
+    if (!file.close() && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(folder, name.constData(), 0);
+    return error;
+}
+
+// Renames without replacing; a file system that cannot promise that is asked to look first.
+int renameNoReplace(int folder, const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat status = {};
+    if (::fstatat(folder, to.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(folder, from.constData(), folder, to.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -54,24 +125,47 @@ int TemporaryNote::create()
 {
     // Private from the first moment: 0600, before any byte is written.
     m_file = FileDescriptor(::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (m_file.isOpen()) {
-        m_unnamed = true;
-        return 0;
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR)
+    m_unnamed = m_file.isOpen();
+    if (!m_unnamed && errno != EOPNOTSUPP && errno != EISDIR)
         return errno;
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+    for (int attempt = 0; !m_file.isOpen() && attempt < NameAttempts; ++attempt) {
         const QByteArray name = temporaryName();
-        m_file = FileDescriptor(
-            ::openat(m_folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (m_file.isOpen()) {
+        m_file = FileDescriptor(::openat(m_folder, name.constData(), NamedFlags, 0600));
+        if (m_file.isOpen())
             m_temporaryName = name;
-            return 0;
-        }
-        if (errno != EEXIST)
+        else if (errno != EEXIST)
             return errno;
     }
-    return EEXIST;
+    if (!m_file.isOpen())
+        return EEXIST;
+
+    // A file system keeps modes when the file has the mode it was made with (0600, less the
+    // umask); FAT shows its own fixed mode instead.
+    struct stat status = {};
+    struct statfs system = {};
+    if (::fstat(m_file.get(), &status) != 0 || ::fstatfs(m_file.get(), &system) != 0)
+        return errno;
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
+    // A named file is closed before it is renamed; held open without access (O_PATH), it cannot
+    // be freed meanwhile and its inode number given to a file put in its place.
+    if (!m_unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.get());
+        m_held = FileDescriptor(::open(self.constData(), O_PATH | O_CLOEXEC));
+        if (!m_held.isOpen())
+            return errno;
+    }
+    m_keepsModes = system.f_type != MSDOS_SUPER_MAGIC && system.f_type != ExfatMagic &&
+                   (status.st_mode & 0177) == 0;
+    return 0;
+}
+
+// A file system without Unix owners and modes refuses to set them even on the file this program
+// has just made: that is no reason to refuse the note. Where modes are kept, EPERM is a true
+// refusal (root without the capability), and the note would lose its owner or its mode.
+bool TemporaryNote::refusalMeansNoModes(int error) const
+{
+    return error == ENOSYS || error == EOPNOTSUPP || (error == EPERM && !m_keepsModes);
 }
 
 int TemporaryNote::takeOwner(uid_t owner, gid_t group)
@@ -86,90 +180,193 @@ int TemporaryNote::takeOwner(uid_t owner, gid_t group)
     } else if (status.st_gid != group && isMemberOf(group)) {
         result = ::fchown(m_file.get(), uid_t(-1), group);
     }
-    return result == 0 || keepsNoModes(errno) ? 0 : errno;
+    return result == 0 || refusalMeansNoModes(errno) ? 0 : errno;
 }
 
 int TemporaryNote::setMode(mode_t mode)
 {
     // The file was made 0600 less the umask; only a mode that differs is set.
+    m_mode = mode;
     struct stat status = {};
     if (::fstat(m_file.get(), &status) != 0)
         return errno;
     if ((status.st_mode & 07777) == mode || ::fchmod(m_file.get(), mode) == 0)
         return 0;
-    return keepsNoModes(errno) ? 0 : errno;
+    return refusalMeansNoModes(errno) ? 0 : errno;
+}
+
+int TemporaryNote::copyAttributes(int note)
+{
+    return CopyNoteAttributes(note, m_file.get());
 }
 
 int TemporaryNote::write(const QByteArray &bytes)
 {
-    // A full disk or a size limit can stop a write part-way: go on until everything is written
-    // or the system says why not.
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count =
-            ::write(m_file.get(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        if (count == 0)
-            return ENOSPC;
-        done += count;
-    }
-    return 0;
+    m_bytes = bytes;
+    return writeAll(m_file.get(), bytes);
 }
 
 int TemporaryNote::sync()
 {
-    return ::fdatasync(m_file.get()) == 0 ? 0 : errno;
+    return ::fsync(m_file.get()) == 0 ? 0 : errno;
 }
 
-int TemporaryNote::placeAsNew(const QByteArray &name, bool *placed)
+Placement TemporaryNote::placeAsNew(const QByteArray &name)
 {
-    *placed = false;
     if (m_unnamed) {
         // linkat never replaces: a note made meanwhile by another program gives EEXIST.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.get());
         if (::linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) !=
             0)
-            return errno;
-        *placed = true;
-        return closeFile();
+            return {Outcome::NotPlaced, errno, {}};
+        return confirm(name);
     }
-    if (const int error = closeFile())
-        return error;
-    if (::renameat2(m_folder, m_temporaryName.constData(), m_folder, name.constData(),
-                    RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return errno;
-        // A file system that cannot rename without replacing: look first.
-        struct stat status = {};
-        if (::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-            return EEXIST;
-        if (::renameat(m_folder, m_temporaryName.constData(), m_folder, name.constData()) != 0)
-            return errno;
+    if (const int error = refusedName(name))
+        return {Outcome::NameRefused, error, {}};
+    if (!m_file.close())
+        return {Outcome::NotPlaced, errno, {}};
+    if (const int error = renameNoReplace(m_folder, m_temporaryName, name)) {
+        // A rename that failed may still have happened.
+        if (isThisFile(name.constData())) {
+            m_temporaryName.clear();
+            return {Outcome::Unconfirmed, error, {}};
+        }
+        return {Outcome::NotPlaced, error, {}};
     }
     m_temporaryName.clear();
-    *placed = true;
-    return 0;
+    return confirm(name);
 }
 
-int TemporaryNote::placeOver(const QByteArray &name, bool *placed)
+Placement TemporaryNote::placeOver(const QByteArray &name)
 {
-    *placed = false;
     // A file without a name takes one only for the moment before it is renamed over the note;
     // a named one is closed first, as some file systems want.
     if (m_unnamed) {
         if (const int error = linkUnderTemporaryName())
-            return error;
-    } else if (const int error = closeFile()) {
-        return error;
+            return {Outcome::NotPlaced, error, {}};
+    } else {
+        if (!m_file.close())
+            return {Outcome::NotPlaced, errno, {}};
+        // A file system that cannot make this name may lose both files in a rename onto it
+        // (Debian 12's fusefat with accented names): the note is written into instead.
+        if (refusedName(name) != 0)
+            return rewriteInPlace(name);
     }
-    if (::renameat(m_folder, m_temporaryName.constData(), m_folder, name.constData()) != 0)
-        return errno;
+    if (::renameat(m_folder, m_temporaryName.constData(), m_folder, name.constData()) == 0) {
+        m_temporaryName.clear();
+        return confirm(name);
+    }
+    // A file system whose rename never replaces a file (Debian 13's fusefat).
+    if (errno == EEXIST)
+        return rewriteInPlace(name);
+    return recoverOver(name, errno);
+}
+
+// Someone who may write in the folder can put a file of his own at the temporary name between
+// its making and the rename: the note's name must now lead to the very file written here.
+Placement TemporaryNote::confirm(const QByteArray &name)
+{
+    if (!isThisFile(name.constData()))
+        return {Outcome::Foreign, 0, {}};
+    if (m_file.isOpen() && !m_file.close())
+        return {Outcome::Unconfirmed, errno, {}};
+    return {Outcome::Placed, 0, {}};
+}
+
+bool TemporaryNote::isThisFile(const char *name) const
+{
+    struct stat status = {};
+    return ::fstatat(m_folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           status.st_dev == m_device && status.st_ino == m_inode;
+}
+
+// The new content stays whole under the temporary name until the note holds it, so that at
+// every moment one of the two is whole on the disk. The note is written over, cut to the new
+// length (some file systems ignore O_TRUNC), then read back: a file system that misbehaves in
+// renames may misbehave here too.
+Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
+{
+    FileDescriptor note(
+        ::openat(m_folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!note.isOpen())
+        return {Outcome::NotPlaced, errno, {}};
+    int error = writeAll(note.get(), m_bytes);
+    if (error == 0 && ::ftruncate(note.get(), m_bytes.size()) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(note.get()) != 0)
+        error = errno;
+    if (!note.close() && error == 0)
+        error = errno;
+    if (error == 0 && !holds(m_folder, name, m_bytes))
+        error = EIO;
+    if (error != 0)
+        return keepAside(error);
+    ::unlinkat(m_folder, m_temporaryName.constData(), 0);
     m_temporaryName.clear();
-    *placed = true;
-    return m_file.isOpen() ? closeFile() : 0;
+    return {Outcome::Placed, 0, {}};
+}
+
+// After a rename over the note that failed, what is at the two names says what happened.
+Placement TemporaryNote::recoverOver(const QByteArray &name, int error)
+{
+    if (isThisFile(name.constData())) {
+        m_temporaryName.clear();
+        return {Outcome::Unconfirmed, error, {}};
+    }
+    struct stat status = {};
+    const bool noteThere = ::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (isThisFile(m_temporaryName.constData())) {
+        if (noteThere)
+            return {Outcome::NotPlaced, error, {}};
+        // The note went and its new content stayed: it takes the note's name.
+        if (const int again = renameNoReplace(m_folder, m_temporaryName, name))
+            return keepAside(again);
+        m_temporaryName.clear();
+        return confirm(name);
+    }
+    m_temporaryName.clear();
+    if (noteThere)
+        return {Outcome::NotPlaced, error, {}};
+    return writeAgain(name, error);
+}
+
+// The file system lost the note and its new content: the content is written again under the
+// note's name, or else under a new temporary name.
+Placement TemporaryNote::writeAgain(const QByteArray &name, int error)
+{
+    if (writeNewFile(m_folder, name, m_bytes, m_mode) == 0)
+        return {Outcome::Placed, 0, {}};
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const QByteArray aside = temporaryName();
+        const int failure = writeNewFile(m_folder, aside, m_bytes, m_mode);
+        if (failure == 0)
+            return {Outcome::KeptAside, error, aside};
+        if (failure != EEXIST)
+            break;
+    }
+    return {Outcome::Lost, error, {}};
+}
+
+Placement TemporaryNote::keepAside(int error)
+{
+    return {Outcome::KeptAside, error, std::exchange(m_temporaryName, {})};
+}
+
+// Some file systems of other systems' making (FAT through FUSE) refuse names with accents
+// (EPERM, EINVAL or EILSEQ): tried on a name of this program's own that carries the note's
+// name, made and removed at once. Unix file systems, which keep modes, take any name.
+int TemporaryNote::refusedName(const QByteArray &name) const
+{
+    if (m_keepsModes ||
+        std::all_of(name.begin(), name.end(), [](char c) { return (uchar(c) & 0x80) == 0; }))
+        return 0;
+    const QByteArray probe = temporaryName() + '-' + name;
+    FileDescriptor file(::openat(m_folder, probe.constData(), NamedFlags, 0600));
+    if (!file.isOpen())
+        return errno == EPERM || errno == EINVAL || errno == EILSEQ ? errno : 0;
+    file.close();
+    ::unlinkat(m_folder, probe.constData(), 0);
+    return 0;
 }
 
 int TemporaryNote::linkUnderTemporaryName()
@@ -186,9 +383,4 @@ int TemporaryNote::linkUnderTemporaryName()
             return errno;
     }
     return EEXIST;
-}
-
-int TemporaryNote::closeFile()
-{
-    return m_file.close() ? 0 : errno;
 }

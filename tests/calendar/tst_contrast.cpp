@@ -11,6 +11,10 @@ private slots:
     void ratioOfKnownPairs();
     void readableColourReachesTheMinimum_data();
     void readableColourReachesTheMinimum();
+    void differenceOfKnownPairs_data();
+    void differenceOfKnownPairs();
+    void distinctColourStaysApart_data();
+    void distinctColourStaysApart();
 };
 
 void TestContrast::ratioOfKnownPairs_data()
@@ -77,6 +81,79 @@ void TestContrast::readableColourReachesTheMinimum()
     // The hue is kept where it can reach the minimum.
     if (wanted.hsvSaturation() > 0)
         QCOMPARE(chosen.hslHue(), wanted.hslHue());
+}
+
+void TestContrast::differenceOfKnownPairs_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("difference");
+    // CIE L*a*b* of sRGB's primaries under D65: red (53.24, 80.09, 67.20), blue (32.30, 79.19,
+    // -107.86); white (100, 0, 0), black (0, 0, 0); mid grey 808080 has L* 53.59.
+    QTest::newRow("black and white") << QColor(Qt::black) << QColor(Qt::white) << 100.0;
+    QTest::newRow("the same") << QColor("#336699") << QColor("#336699") << 0.0;
+    QTest::newRow("red and black") << QColor(Qt::red) << QColor(Qt::black) << 117.33;
+    QTest::newRow("red and blue") << QColor(Qt::red) << QColor(Qt::blue) << 176.31;
+    QTest::newRow("grey and white") << QColor("#808080") << QColor(Qt::white) << 46.41;
+}
+
+void TestContrast::differenceOfKnownPairs()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, difference);
+    QVERIFY2(qAbs(colourDifference(a, b) - difference) < 0.05,
+             qPrintable(QString::number(colourDifference(a, b))));
+    QCOMPARE(colourDifference(b, a), colourDifference(a, b));
+}
+
+void TestContrast::distinctColourStaysApart_data()
+{
+    QTest::addColumn<QColor>("wanted");
+    QTest::addColumn<QList<QColor>>("backgrounds");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<QColor>("other");
+    QTest::addColumn<double>("reached");
+    QTest::addColumn<bool>("found");
+
+    // On a dark grey, light red reads 7 : 1 and stays unlike white text.
+    QTest::newRow("light red beside white") << QColor(Qt::red) << QList<QColor>{QColor("#2a2a2a")}
+                                            << 7.0 << 7.0 << QColor(Qt::white) << 7.0 << true;
+    // On a mid grey, nothing of blue reads 7 : 1 apart from black text: the most readable
+    // blue that reads 4.5 : 1.
+    QTest::newRow("dark blue beside black") << QColor(Qt::blue) << QList<QColor>{QColor("#7f7f7f")}
+                                            << 7.0 << 4.5 << QColor(Qt::black) << 4.5 << true;
+    // Grey greyed days on a mid grey beside black text go light.
+    QTest::newRow("light grey beside black")
+        << QColor("#bebebe") << QList<QColor>{QColor("#7f7f7f")} << 4.5 << 3.0 << QColor(Qt::black)
+        << 3.0 << true;
+    QTest::newRow("out of reach") << QColor(Qt::red) << QList<QColor>{QColor("#7f7f7f")} << 7.0
+                                  << 7.0 << QColor(Qt::black) << 7.0 << false;
+}
+
+void TestContrast::distinctColourStaysApart()
+{
+    QFETCH(QColor, wanted);
+    QFETCH(QList<QColor>, backgrounds);
+    QFETCH(double, target);
+    QFETCH(double, minimum);
+    QFETCH(QColor, other);
+    QFETCH(double, reached);
+    QFETCH(bool, found);
+    constexpr double Apart = 30;
+
+    const std::optional<QColor> chosen =
+        distinctReadableColour(wanted, {backgrounds, target, minimum, {other}, Apart});
+    QCOMPARE(chosen.has_value(), found);
+    if (!chosen)
+        return;
+    QVERIFY2(worstContrast(*chosen, backgrounds) >= reached,
+             qPrintable(QString::number(worstContrast(*chosen, backgrounds))));
+    QVERIFY2(colourDifference(*chosen, other) >= Apart,
+             qPrintable(QString::number(colourDifference(*chosen, other))));
+    if (wanted.hsvSaturation() > 0)
+        QCOMPARE(chosen->hslHue(), wanted.hslHue());
 }
 
 QTEST_MAIN(TestContrast)

@@ -1,5 +1,6 @@
 // One copy of the diary saving and erasing the same note as fast as it can for a while, as two
-// windows on the same folder would. Prints the reason of each failure on a line of its own, then
+// windows on the same folder would. Prints the reason of each failure on a line of its own (its
+// own line breaks made spaces), then
 // "done" with the number of saves and erases.
 #include "notewriter.h"
 
@@ -7,6 +8,15 @@
 #include <QString>
 
 #include <cstdio>
+
+namespace {
+
+QString oneLine(QString text)
+{
+    return text.replace(u'\n', u' ');
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,12 +35,12 @@ int main(int argc, char *argv[])
         if (round % 4 == 3) {
             const EraseResult result = EraseNote(note);
             if (result.status == EraseResult::Status::Failed)
-                std::printf("%s\n", qPrintable(result.reason));
+                std::printf("%s\n", qPrintable(oneLine(result.reason)));
             ++erases;
         } else {
             const SaveResult result = SaveNote(note, text);
             if (!result.saved)
-                std::printf("%s\n", qPrintable(result.reason));
+                std::printf("%s\n", qPrintable(oneLine(result.reason)));
             ++saves;
         }
     }

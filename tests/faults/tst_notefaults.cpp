@@ -4,6 +4,7 @@
 #include "testchild.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using Call = FaultInjection::Call;
@@ -42,6 +44,7 @@ struct Fault
 {
     Call call;
     int error;
+    int skip = 0; // calls of this kind that pass first
 };
 using Faults = QList<Fault>;
 
@@ -65,6 +68,14 @@ private slots:
     void eraseFault_data();
     void eraseFault();
     void saveListsNoFolder();
+    void newNoteNeverReplaces_data();
+    void newNoteNeverReplaces();
+    void swappedTemporaryFile_data();
+    void swappedTemporaryFile();
+    void newContentKeptOnDisk_data();
+    void newContentKeptOnDisk();
+    void attributesRefused();
+    void ownerRefused();
     void unreadableNoteIsNotReplaced_data();
     void unreadableNoteIsNotReplaced();
     void boxWithoutMemoryForTheNote();
@@ -89,18 +100,25 @@ void TestNoteFaults::saveFault_data()
         const int written = existing ? old : fresh;
         row("no fault") << Faults{} << false << true << written;
         row("folder not opened") << Faults{{Call::OpenFolder, EACCES}} << true << false << kept;
+        // A look at the note's name that fails is no answer: nothing is made or replaced.
+        row("look-up error") << Faults{{Call::LookUp, EIO}} << true << false << kept;
+        row("look-up refused") << Faults{{Call::LookUp, EACCES}} << true << false << kept;
         row("unnamed file refused") << Faults{{Call::OpenUnnamed, EIO}} << true << false << kept;
         row("no unnamed files") << Faults{NoUnnamedFiles} << false << true << written;
         row("named file refused") << Faults{NoUnnamedFiles, {Call::OpenNamed, ENOSPC}} << true
                                   << false << kept;
         row("disk full") << Faults{{Call::Write, ENOSPC}} << true << false << kept;
         row("write error") << Faults{{Call::Write, EIO}} << true << false << kept;
-        row("flush error") << Faults{{Call::Fdatasync, EIO}} << true << false << kept;
+        // fsync, not fdatasync: the mode and owner must be on the disk too before the note is
+        // placed.
+        row("flush error") << Faults{{Call::Fsync, EIO}} << true << false << kept;
         row("flush error, named file")
-            << Faults{NoUnnamedFiles, {Call::Fdatasync, EIO}} << true << false << kept;
+            << Faults{NoUnnamedFiles, {Call::Fsync, EIO}} << true << false << kept;
         row("link error") << Faults{{Call::Link, EIO}} << true << false << kept;
+        // A new note is never put in place by a rename that could replace one.
+        const Call rename = existing ? Call::Rename : Call::RenameNoReplace;
         row("rename error, named file")
-            << Faults{NoUnnamedFiles, {Call::Rename, EIO}} << true << false << kept;
+            << Faults{NoUnnamedFiles, {rename, EIO}} << true << false << kept;
         row("close error, named file")
             << Faults{NoUnnamedFiles, {Call::Close, EIO}} << true << false << kept;
         // Once the note is in place, a failure can only put its durability in doubt.
@@ -110,14 +128,27 @@ void TestNoteFaults::saveFault_data()
     QTest::newRow("new note, made meanwhile by another program")
         << false << Faults{{Call::Link, EEXIST}} << true << false << 0;
     QTest::newRow("new note, named file, made meanwhile by another program")
-        << false << Faults{NoUnnamedFiles, {Call::Rename, EEXIST}} << true << false << 0;
+        << false << Faults{NoUnnamedFiles, {Call::RenameNoReplace, EEXIST}} << true << false << 0;
     QTest::newRow("existing note, mode refused")
         << true << Faults{{Call::Fchmod, EIO}} << true << false << old;
     // A file system without Unix modes refuses them on the file the store has just made.
-    for (const int error : {EPERM, ENOSYS, EOPNOTSUPP}) {
+    for (const int error : {ENOSYS, EOPNOTSUPP}) {
         QTest::addRow("existing note, file system without modes (%d)", error)
             << true << Faults{NoUnnamedFiles, {Call::Fchmod, error}} << false << true << fresh;
     }
+    // One that keeps modes and refuses one (root without the capability) refuses the save.
+    for (const Faults &faults :
+         {Faults{{Call::Fchmod, EPERM}}, Faults{NoUnnamedFiles, {Call::Fchmod, EPERM}}}) {
+        QTest::addRow("existing note, mode refused on a file system with modes%s",
+                      faults.size() > 1 ? ", named file" : "")
+            << true << faults << true << false << old;
+    }
+    // A file system whose rename cannot replace a file (Debian 13's fusefat): the note is
+    // written into, its new content kept whole beside it until then.
+    QTest::newRow("existing note, rename cannot replace")
+        << true << Faults{{Call::Rename, EEXIST}} << false << true << old;
+    QTest::newRow("existing note, rename cannot replace, named file")
+        << true << Faults{NoUnnamedFiles, {Call::Rename, EEXIST}} << false << true << old;
     QTest::newRow("existing note, rename error")
         << true << Faults{{Call::Rename, EIO}} << true << false << old;
 }
@@ -143,7 +174,7 @@ void TestNoteFaults::saveFault()
     {
         const Injection injection(folder);
         for (const Fault &fault : faults)
-            FaultInjection::fail(fault.call, fault.error);
+            FaultInjection::fail(fault.call, fault.error, fault.skip);
         diary.click("BtValider");
         QCOMPARE(FaultInjection::pendingFaults(), 0);
     }
@@ -172,6 +203,7 @@ void TestNoteFaults::eraseFault_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("erased");
     QTest::newRow("folder not opened") << Call::OpenFolder << EACCES << false;
+    QTest::newRow("look-up error") << Call::LookUp << EIO << false;
     QTest::newRow("unlink refused") << Call::Unlink << EACCES << false;
     QTest::newRow("unlink error") << Call::Unlink << EIO << false;
     QTest::newRow("folder flush error") << Call::FsyncFolder << EIO << true;
@@ -220,6 +252,188 @@ void TestNoteFaults::saveListsNoFolder()
     const QList<Call> calls = FaultInjection::calls();
     QVERIFY(calls.contains(Call::Rename));
     QVERIFY(!calls.contains(Call::ListFolder));
+}
+
+void TestNoteFaults::newNoteNeverReplaces_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed file") << false;
+    QTest::newRow("named file") << true;
+}
+
+// A new note is put in place by a call that cannot replace a file (link, or a rename that does
+// not replace), so that a note made meanwhile by another program is never lost.
+void TestNoteFaults::newNoteNeverReplaces()
+{
+    QFETCH(bool, named);
+    NoteFolder folder;
+    Diary diary(folder);
+    const Injection injection(folder);
+    if (named)
+        FaultInjection::fail(NoUnnamedFiles.call, NoUnnamedFiles.error);
+    diary.type(QStringLiteral("a"));
+    diary.click("BtValider");
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    QCOMPARE(folder.read(Today), QByteArray("a\r\n"));
+    const QList<Call> calls = FaultInjection::calls();
+    QVERIFY(!calls.contains(Call::Rename));
+    QVERIFY(calls.contains(named ? Call::RenameNoReplace : Call::Link));
+}
+
+void TestNoteFaults::swappedTemporaryFile_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed file, named for the rename") << false;
+    QTest::newRow("named file") << true;
+}
+
+// In a folder that others may write, another user puts a file of his own at the save's
+// temporary name just before the rename: the save must not be taken for done.
+void TestNoteFaults::swappedTemporaryFile()
+{
+    QFETCH(bool, named);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    const QString typed = diary.box()->toPlainText();
+    {
+        const Injection injection(folder);
+        if (named)
+            FaultInjection::fail(NoUnnamedFiles.call, NoUnnamedFiles.error);
+        FaultInjection::swapAtRename("le fichier d'un autre\n");
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().contains(
+                 QStringLiteral("n'est pas celui que le journal vient d'écrire")),
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(folder.read(Today), QByteArray("le fichier d'un autre\n"));
+    QCOMPARE(folder.names(), QStringList{QFileInfo(folder.notePath(Today)).fileName()});
+    QCOMPARE(diary.box()->toPlainText(), typed);
+    QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::newContentKeptOnDisk_data()
+{
+    QTest::addColumn<bool>("lose");
+    QTest::addColumn<Faults>("faults");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("written again under the note's name") << true << Faults{} << true;
+    QTest::newRow("note's name refused, kept under a hidden name")
+        << true << Faults{{Call::OpenNamed, EPERM}} << false;
+    // Where rename cannot replace, the note is written into: a write that fails there leaves the
+    // new content whole under the temporary name (the first write is the new file's own).
+    QTest::newRow("rename cannot replace, the note cannot be written")
+        << false << Faults{{Call::Rename, EEXIST}, {Call::Write, EIO, 1}} << false;
+    QTest::newRow("rename cannot replace, the note cannot be flushed")
+        << false << Faults{{Call::Rename, EEXIST}, {Call::Fsync, EIO, 1}} << false;
+}
+
+// A rename over the note that fails and removes both files (Debian 12's fusefat with an accented
+// name), or a note that cannot be written into where rename cannot replace: the new content is
+// written again under the note's name, or stays whole under a hidden name that the message
+// gives; never "Rien n'a été modifié".
+void TestNoteFaults::newContentKeptOnDisk()
+{
+    QFETCH(bool, lose);
+    QFETCH(Faults, faults);
+    QFETCH(bool, saved);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    const QByteArray newNote = OldNote + "\xc3\x89t\xc3\xa9";
+    {
+        const Injection injection(folder);
+        if (lose)
+            FaultInjection::loseAtRename();
+        for (const Fault &fault : faults)
+            FaultInjection::fail(fault.call, fault.error, fault.skip);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    const QString noteName = QFileInfo(folder.notePath(Today)).fileName();
+    if (saved) {
+        QCOMPARE(diary.messenger.warnings, QStringList());
+        QCOMPARE(folder.read(Today), newNote);
+        QCOMPARE(folder.names(), QStringList{noteName});
+        return;
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")), qPrintable(warning));
+    QStringList names = folder.names();
+    names.removeOne(noteName);
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(warning.contains(QStringLiteral("« ") + names.first() + QStringLiteral(" »")),
+             qPrintable(warning));
+    QFile kept(QDir(folder.path()).filePath(names.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), newNote);
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("la note d'hier\nÉté"));
+    QVERIFY(diary.pendingEdit());
+}
+
+// The access list and attributes are part of the note: a save that cannot give them to the new
+// file fails, and the note keeps them and its bytes.
+void TestNoteFaults::attributesRefused()
+{
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    const QByteArray note = QFile::encodeName(folder.notePath(Today));
+    const QByteArray acl = TestFiles::accessList(65534);
+    if (::setxattr(note.constData(), "user.orvane.test", "1", 1, 0) != 0 ||
+        ::setxattr(note.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()),
+                   0) != 0)
+        QSKIP("this file system keeps no attributes or access lists");
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::SetAttribute, EIO);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().contains(QStringLiteral("Rien n'a été modifié")),
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(folder.read(Today), OldNote);
+    QCOMPARE(TestFiles::attribute(folder.notePath(Today), "system.posix_acl_access"),
+             std::optional(acl));
+    QCOMPARE(folder.names(), QStringList{QFileInfo(folder.notePath(Today)).fileName()});
+    QVERIFY(diary.pendingEdit());
+}
+
+// Root without the capability to give a file away (EPERM from fchown) on a file system that
+// keeps owners: the note would change hands, so the save fails and the note keeps its owner,
+// group and mode.
+void TestNoteFaults::ownerRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root gives the new file the note's owner");
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    const QByteArray note = QFile::encodeName(folder.notePath(Today));
+    QCOMPARE(::chown(note.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(note.constData(), OldMode), 0);
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::Fchown, EPERM);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QCOMPARE(folder.read(Today), OldNote);
+    struct stat status = {};
+    QCOMPARE(::stat(note.constData(), &status), 0);
+    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(status.st_mode & 07777, OldMode);
+    QVERIFY(diary.pendingEdit());
 }
 
 void TestNoteFaults::unreadableNoteIsNotReplaced_data()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 // Two copies of the diary on the same folder (the menu entry started twice) saving and erasing
@@ -65,10 +67,14 @@ void TestTwoCopies::savingAndErasingTogether()
         copies[1].waitForFinished(0);
     }
 
-    // The only failure two copies can meet: a new note that the other copy made first.
-    const QString madeElsewhere =
-        QStringLiteral("Une note de ce jour vient d'être créée par un "
-                       "autre programme ; elle est laissée telle quelle.");
+    // The only failures two copies can meet: a new note that the other copy made first, and a
+    // note that the other copy replaced at once, so that the text saved is not in it.
+    const QStringList expectedFailures = {
+        QStringLiteral("Une note de ce jour vient d'être créée par un autre programme ; elle est "
+                       "laissée telle quelle."),
+        QStringLiteral("Le fichier qui porte maintenant le nom de la note n'est pas celui que le "
+                       "journal vient d'écrire"),
+    };
     for (QProcess &copy : copies) {
         QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
         QCOMPARE(copy.exitCode(), 0);
@@ -77,7 +83,10 @@ void TestTwoCopies::savingAndErasingTogether()
         QVERIFY(!lines.isEmpty() && lines.last().startsWith(QStringLiteral("done ")));
         qInfo("%s; %lld failures, %d reads, %d found a note", qPrintable(lines.takeLast()),
               qlonglong(lines.size()), reads, found);
-        lines.removeAll(madeElsewhere);
+        lines.removeIf([&expectedFailures](const QString &line) {
+            return std::any_of(expectedFailures.begin(), expectedFailures.end(),
+                               [&line](const QString &cause) { return line.startsWith(cause); });
+        });
         QCOMPARE(lines, QStringList());
     }
     QVERIFY(found > 0);

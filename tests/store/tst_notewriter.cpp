@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 class TestNoteWriter : public QObject
@@ -32,9 +33,11 @@ private slots:
     void readOnlyNoteIsKept_data();
     void readOnlyNoteIsKept();
     void ownerAndGroupKept();
+    void accessListAndAttributesKept();
     void userFilesBesideTheNote();
     void fatFileSystem_data();
     void fatFileSystem();
+    void readOnlyDisk();
     void throughSymbolicLink();
     void otherEntryWithTheName_data();
     void otherEntryWithTheName();
@@ -104,31 +107,34 @@ SaveResult saveUnderFileSizeLimit(const QString &path, const QString &text, rlim
     return {message.startsWith('1'), QString::fromUtf8(message.mid(1))};
 }
 
-// A small FAT image mounted through FUSE for the life of the object.
+// A small FAT image mounted through FUSE for the life of the object, holding files made before
+// by another system (mtools) under their names.
 class FatMount
 {
 public:
-    FatMount(const QString &image, const QString &mountPoint) : m_mountPoint(mountPoint)
+    FatMount(const QString &image, const QString &mountPoint,
+             const QMap<QString, QByteArray> &files = {}, bool readOnly = false)
+        : m_mountPoint(mountPoint)
     {
         if (::geteuid() != 0) {
             m_why = QStringLiteral("only root may mount it");
             return;
         }
-        QProcess make;
-        make.start(QStringLiteral("mkfs.vfat"),
-                   {QStringLiteral("-C"), image, QStringLiteral("4096")});
-        if (!make.waitForFinished() || make.exitCode() != 0) {
-            m_why = QStringLiteral("mkfs.vfat: ") + make.errorString();
+        if (!run(QStringLiteral("mkfs.vfat"),
+                 {QStringLiteral("-C"), image, QStringLiteral("4096")}))
             return;
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            const QString source = image + QStringLiteral(".file");
+            if (!TestFiles::write(source, file.value()) ||
+                !run(QStringLiteral("mcopy"),
+                     {QStringLiteral("-i"), image, source, QStringLiteral("::") + file.key()}))
+                return;
+            QFile::remove(source);
         }
-        QProcess mount;
-        mount.start(QStringLiteral("fusefat"),
-                    {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint});
-        m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
-                    mount.exitCode() == 0;
-        if (!m_mounted)
-            m_why = QStringLiteral("fusefat: ") + mount.errorString() +
-                    QString::fromLocal8Bit(mount.readAllStandardError());
+        m_mounted =
+            run(QStringLiteral("fusefat"),
+                {QStringLiteral("-o"), readOnly ? QStringLiteral("ro") : QStringLiteral("rw+"),
+                 image, mountPoint});
     }
     ~FatMount()
     {
@@ -142,6 +148,23 @@ public:
     QString why() const { return m_why; }
 
 private:
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // mtools takes names in the locale's encoding, and checks nothing of the image's maker.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("MTOOLS_SKIP_CHECK"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        if (process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
+            process.exitCode() == 0)
+            return true;
+        m_why = program + QStringLiteral(": ") + process.errorString() +
+                QString::fromLocal8Bit(process.readAllStandardError());
+        return false;
+    }
+
     QString m_mountPoint;
     QString m_why;
     bool m_mounted = false;
@@ -257,8 +280,10 @@ void TestNoteWriter::readOnlyNoteIsKept()
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY(!result.saved);
-    QCOMPARE(result.reason,
-             QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."));
+    QVERIFY2(result.reason.startsWith(
+                 QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle.\n"
+                                "Le texte tapé est toujours dans la fenêtre : ")),
+             qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
@@ -280,6 +305,30 @@ void TestNoteWriter::ownerAndGroupKept()
     QCOMPARE(status.st_gid, gid_t(65534));
     QCOMPARE(status.st_mode & 07777, mode_t(0664));
     QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
+}
+
+// A note shared through an access list (an entry for another user) and carrying a user's
+// attribute keeps both, and its mode, whose group bits are the list's mask.
+void TestNoteWriter::accessListAndAttributesKept()
+{
+    QVERIFY(TestFiles::write(notePath(), "old\r\n"));
+    const QByteArray path = QFile::encodeName(notePath());
+    const QByteArray attribute = "rangée dans « vacances »";
+    if (::setxattr(path.constData(), "user.orvane.test", attribute.constData(),
+                   size_t(attribute.size()), 0) != 0)
+        QSKIP("this file system keeps no user attributes");
+    const QByteArray acl = TestFiles::accessList(65534);
+    QCOMPARE(::setxattr(path.constData(), "system.posix_acl_access", acl.constData(),
+                        size_t(acl.size()), 0),
+             0);
+    const mode_t mode = TestFiles::mode(notePath());
+
+    const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
+    QCOMPARE(TestFiles::mode(notePath()), mode);
+    QCOMPARE(TestFiles::attribute(notePath(), "system.posix_acl_access"), std::optional(acl));
+    QCOMPARE(TestFiles::attribute(notePath(), "user.orvane.test"), std::optional(attribute));
 }
 
 // Saving and erasing touch the note alone: the user's copies, backups and look-alike names
@@ -314,47 +363,87 @@ void TestNoteWriter::userFilesBesideTheNote()
     QCOMPARE(TestFiles::snapshot(m_folder->path()), files);
 }
 
-// On a real FAT file system (mounted through FUSE, which root may do): there are no Unix modes
-// and no unnamed files, yet new notes are made, replaced and erased, and nothing is left behind.
+// On a real FAT file system (mounted through FUSE, which root may do) there are no Unix modes and
+// no unnamed files; some releases' fusefat cannot rename over a file (EEXIST), or lose both files
+// when one is renamed onto an accented name, or refuse accented names. Whatever the release, new
+// notes are made or refused with nothing made, notes made by another system are replaced,
+// everything is erased, and nothing is left behind.
 void TestNoteWriter::fatFileSystem_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("saves");
-    QTest::newRow("plain name") << QStringLiteral("lundi 30 novembre 2026.jnl") << true;
-    // fusefat refuses accented names itself: the user is told, nothing is made.
-    QTest::newRow("accented name") << NoteName << false;
+    QTest::addColumn<bool>("madeElsewhere");
+    for (const QString &name : {QStringLiteral("lundi 30 novembre 2026.jnl"), NoteName}) {
+        const QByteArray kind = name == NoteName ? "accented name" : "plain name";
+        QTest::addRow("%s, new note", kind.constData()) << name << false;
+        QTest::addRow("%s, note made by another system", kind.constData()) << name << true;
+    }
 }
 
 void TestNoteWriter::fatFileSystem()
 {
     QFETCH(QString, name);
-    QFETCH(bool, saves);
+    QFETCH(bool, madeElsewhere);
     const QString image = m_folder->filePath(QStringLiteral("cle.img"));
     const QString mount = m_folder->filePath(QStringLiteral("cle"));
     QVERIFY(QDir().mkdir(mount));
-    FatMount fat(image, mount);
+    QMap<QString, QByteArray> files;
+    if (madeElsewhere)
+        files.insert(name, "faite ailleurs\r\n");
+    FatMount fat(image, mount, files);
     if (!fat.isMounted())
         QSKIP(qPrintable(QStringLiteral("no FAT file system can be mounted here: ") + fat.why()));
     const QString path = mount + u'/' + name;
+    const auto names = [&mount] {
+        return QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(TestFiles::read(path),
+             madeElsewhere ? std::optional<QByteArray>("faite ailleurs\r\n") : std::nullopt);
 
-    const SaveResult created = SaveNote(path, QStringLiteral("sur la clé"));
-    QCOMPARE(created.saved, saves);
-    if (!saves) {
-        QVERIFY(!created.reason.isEmpty());
-        QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
-        return;
+    if (!madeElsewhere) {
+        const SaveResult created = SaveNote(path, QStringLiteral("sur la clé"));
+        if (!created.saved) {
+            // Only a name that the file system cannot make may be refused, and then nothing is.
+            QVERIFY2(name == NoteName, qPrintable(created.reason));
+            QVERIFY2(created.reason.startsWith(QStringLiteral(
+                         "Le système de fichiers de ce disque n'accepte pas le nom de la note")),
+                     qPrintable(created.reason));
+            QCOMPARE(names(), QStringList());
+            return;
+        }
+        QCOMPARE(TestFiles::read(path), QByteArray("sur la cl\xc3\xa9\r\n"));
     }
-    QVERIFY2(created.saved, qPrintable(created.reason));
-    QCOMPARE(TestFiles::read(path), QByteArray("sur la cl\xc3\xa9\r\n"));
     const SaveResult replaced = SaveNote(path, QStringLiteral("remplacée"));
     QVERIFY2(replaced.saved, qPrintable(replaced.reason));
     QCOMPARE(TestFiles::read(path), QByteArray("remplac\xc3\xa9\x65"));
-    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{name});
+    QCOMPARE(names(), QStringList{name});
     QCOMPARE(EraseNote(path).status, EraseResult::Status::Erased);
-    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    QCOMPARE(names(), QStringList());
+}
+
+// A disk mounted read-only says so, for a new note, a note saved over and an erase alike: the
+// note's own rights are not the cause.
+void TestNoteWriter::readOnlyDisk()
+{
+    const QString image = m_folder->filePath(QStringLiteral("cle.img"));
+    const QString mount = m_folder->filePath(QStringLiteral("cle"));
+    QVERIFY(QDir().mkdir(mount));
+    const QString name = QStringLiteral("lundi 30 novembre 2026.jnl");
+    FatMount fat(image, mount, {{name, "sur la clé\r\n"}}, true);
+    if (!fat.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no FAT file system can be mounted here: ") + fat.why()));
+
+    const SaveResult over = SaveNote(mount + u'/' + name, QStringLiteral("autre"));
+    const SaveResult created =
+        SaveNote(mount + QStringLiteral("/mardi 1 décembre 2026.jnl"), QStringLiteral("autre"));
+    const EraseResult erased = EraseNote(mount + u'/' + name);
+    for (const QString &reason : {over.reason, created.reason, erased.reason}) {
+        QVERIFY2(reason.contains(QStringLiteral("lecture seule")), qPrintable(reason));
+        QVERIFY2(!reason.contains(QStringLiteral("pas le droit")), qPrintable(reason));
+    }
+    QVERIFY(!over.saved);
+    QVERIFY(!created.saved);
+    QCOMPARE(erased.status, EraseResult::Status::Failed);
+    QCOMPARE(TestFiles::read(mount + u'/' + name), QByteArray("sur la cl\xc3\xa9\r\n"));
 }
 
 // A note kept elsewhere through a link is written where it lies; the link stays a link.
@@ -411,10 +500,18 @@ void TestNoteWriter::refused_data()
     QTest::addColumn<bool>("existing");
     QTest::addColumn<int>("noteMode");
     QTest::addColumn<int>("folderMode");
-    QTest::newRow("read-only note") << true << 0400 << 0700;
-    QTest::newRow("read-only note for all") << true << 0444 << 0700;
-    QTest::newRow("note in a read-only folder") << true << 0600 << 0500;
-    QTest::newRow("new note in a read-only folder") << false << 0 << 0500;
+    QTest::addColumn<QString>("cause");
+    const QString readOnly = QStringLiteral("La note est en lecture seule");
+    QTest::newRow("read-only note") << true << 0400 << 0700 << readOnly;
+    QTest::newRow("read-only note for all") << true << 0444 << 0700 << readOnly;
+    // The save needs a new file beside the note: the folder is the cause, not the note.
+    QTest::newRow("note in a read-only folder")
+        << true << 0600 << 0500
+        << QStringLiteral("Le dossier de la note ne permet pas d'y créer un fichier (l'accès est "
+                          "refusé)");
+    QTest::newRow("new note in a read-only folder")
+        << false << 0 << 0500
+        << QStringLiteral("La note ne peut pas être créée dans son dossier : l'accès est refusé.");
 }
 
 void TestNoteWriter::refused()
@@ -424,6 +521,7 @@ void TestNoteWriter::refused()
     QFETCH(bool, existing);
     QFETCH(int, noteMode);
     QFETCH(int, folderMode);
+    QFETCH(QString, cause);
     const QString folder = m_folder->filePath(QStringLiteral("notes"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u'/' + NoteName;
@@ -437,7 +535,11 @@ void TestNoteWriter::refused()
 
     const SaveResult result = SaveNote(path, QStringLiteral("new note"));
     QVERIFY(!result.saved);
-    QVERIFY(!result.reason.isEmpty());
+    // The cause, then what became of the typing and what the user can do.
+    QVERIFY2(result.reason.startsWith(cause), qPrintable(result.reason));
+    QVERIFY2(result.reason.contains(QStringLiteral(
+                 "\nLe texte tapé est toujours dans la fenêtre : copiez-le ailleurs")),
+             qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 

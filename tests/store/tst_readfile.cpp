@@ -15,6 +15,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(FaultInjection::Call)
+
 class TestReadFile : public QObject
 {
     Q_OBJECT
@@ -24,10 +26,12 @@ private slots:
     void content();
     void unreadable_data();
     void unreadable();
+    void folderThatCannotBeListed();
     void tooLarge_data();
     void tooLarge();
     void shortRead_data();
     void shortRead();
+    void readError_data();
     void readError();
 };
 
@@ -109,6 +113,24 @@ void TestReadFile::unreadable()
 
 // A note larger than the box can show in a few seconds is refused with the warning, before any
 // buffer is made for it; one of the largest size allowed is read whole.
+// A note in a folder that its user may enter but not list is read as any other.
+void TestReadFile::folderThatCannotBeListed()
+{
+    if (TestChild::runAsOrdinaryUser())
+        return;
+    QTemporaryDir folder;
+    const QString notes = folder.filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkdir(notes));
+    const QString path = notes + QStringLiteral("/jeudi 24 décembre 2026.jnl");
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
+    const PermissionsGuard guard(notes);
+    QVERIFY(QFile::setPermissions(notes, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    RecordingMessenger messenger;
+    QCOMPARE(ReadFileText(path, messenger), std::optional<QString>(QStringLiteral("abc\r\n")));
+    QCOMPARE(messenger.warnings, QStringList());
+}
+
 void TestReadFile::tooLarge_data()
 {
     QTest::addColumn<qint64>("size");
@@ -179,14 +201,23 @@ void TestReadFile::shortRead()
              QString::fromLatin1(bytes.first(delivered)) + QString(bytes.size() - delivered, u' '));
 }
 
+// A read that fails, or a look at the note's name that fails, is never taken for a short note.
+void TestReadFile::readError_data()
+{
+    QTest::addColumn<FaultInjection::Call>("call");
+    QTest::newRow("read") << FaultInjection::Call::Read;
+    QTest::newRow("look at the name") << FaultInjection::Call::LookUp;
+}
+
 void TestReadFile::readError()
 {
+    QFETCH(FaultInjection::Call, call);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
     QVERIFY(TestFiles::write(path, "abc\r\n"));
 
     FaultInjection::watch(QFile::encodeName(folder.path()));
-    FaultInjection::fail(FaultInjection::Call::Read, EIO);
+    FaultInjection::fail(call, EIO);
     RecordingMessenger messenger;
     const std::optional<QString> text = ReadFileText(path, messenger);
     const qsizetype pending = FaultInjection::pendingFaults();

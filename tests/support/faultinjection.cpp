@@ -4,12 +4,16 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,8 @@ struct State
     QList<FaultInjection::Call> calls;
     qint64 readLimit = -1;
     qint64 readSoFar = 0;
+    std::optional<QByteArray> swapBytes;
+    bool loseRenamed = false;
 };
 
 State &state()
@@ -113,6 +119,13 @@ int openIn(int dirfd, const char *path, int flags, mode_t mode, bool at)
     static const auto realOpen = real<Open>("open");
     const std::lock_guard lock(state().mutex);
     const bool watch = at ? watchedAt(dirfd, path) : inFolder(path);
+    // A descriptor made with O_PATH only names a file: it reads, writes and flushes nothing, so
+    // that its own calls are not watched.
+    if ((flags & O_PATH) != 0) {
+        if (watch && failing(FaultInjection::Call::LookUp))
+            return -1;
+        return at ? realOpenAt(dirfd, path, flags, mode) : realOpen(path, flags, mode);
+    }
     const FaultInjection::Call kind = openKind(flags);
     if (watch && failing(kind))
         return -1;
@@ -120,6 +133,46 @@ int openIn(int dirfd, const char *path, int flags, mode_t mode, bool at)
     if (watch)
         opened(fd, kind == FaultInjection::Call::OpenFolder);
     return fd;
+}
+
+// Replaces the file at path in dirfd by a new one holding the swap's bytes, as another program
+// would, through the C library itself so that nothing of it is recorded.
+void swapFile(int dirfd, const char *path)
+{
+    State &s = state();
+    if (!s.swapBytes)
+        return;
+    const QByteArray bytes = *std::exchange(s.swapBytes, std::nullopt);
+    static const auto realUnlinkat = real<int (*)(int, const char *, int)>("unlinkat");
+    static const auto realOpenAt = real<int (*)(int, const char *, int, ...)>("openat");
+    static const auto realWrite = real<ssize_t (*)(int, const void *, size_t)>("write");
+    static const auto realClose = real<int (*)(int)>("close");
+    realUnlinkat(dirfd, path, 0);
+    const int fd = realOpenAt(dirfd, path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written =
+            realWrite(fd, bytes.constData(), size_t(bytes.size()));
+        realClose(fd);
+    }
+}
+
+// Records a rename of oldpath in olddirfd to newpath in newdirfd; true when it must fail.
+bool renameFails(int olddirfd, const char *oldpath, int newdirfd, const char *newpath,
+                 FaultInjection::Call call)
+{
+    if (!watchedAt(newdirfd, newpath))
+        return false;
+    if (failing(call))
+        return true;
+    if (std::exchange(state().loseRenamed, false)) {
+        static const auto realUnlinkat = real<int (*)(int, const char *, int)>("unlinkat");
+        realUnlinkat(olddirfd, oldpath, 0);
+        realUnlinkat(newdirfd, newpath, 0);
+        errno = EPERM;
+        return true;
+    }
+    swapFile(olddirfd, oldpath);
+    return false;
 }
 
 mode_t modeArgument(int flags, va_list arguments)
@@ -143,6 +196,18 @@ void fail(Call call, int error, int skip)
 {
     const std::lock_guard lock(state().mutex);
     state().faults.append({call, error, skip});
+}
+
+void swapAtRename(const QByteArray &bytes)
+{
+    const std::lock_guard lock(state().mutex);
+    state().swapBytes = bytes;
+}
+
+void loseAtRename()
+{
+    const std::lock_guard lock(state().mutex);
+    state().loseRenamed = true;
 }
 
 void truncateReads(qint64 bytes)
@@ -174,6 +239,8 @@ void reset()
     s.faults.clear();
     s.calls.clear();
     s.readLimit = -1;
+    s.swapBytes.reset();
+    s.loseRenamed = false;
 }
 
 } // namespace FaultInjection
@@ -267,7 +334,7 @@ int fsync(int fd)
         const std::lock_guard lock(state().mutex);
         if (watched(fd) &&
             failing(state().folderHandles.contains(fd) ? FaultInjection::Call::FsyncFolder
-                                                       : FaultInjection::Call::Fdatasync))
+                                                       : FaultInjection::Call::Fsync))
             return -1;
     }
     return realFsync(fd);
@@ -295,6 +362,18 @@ int fchown(int fd, uid_t owner, gid_t group)
     return realFchown(fd, owner, group);
 }
 
+int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags)
+{
+    static const auto realFsetxattr =
+        real<int (*)(int, const char *, const void *, size_t, int)>("fsetxattr");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::SetAttribute))
+            return -1;
+    }
+    return realFsetxattr(fd, name, value, size, flags);
+}
+
 int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags)
 {
     static const auto realLinkat =
@@ -313,7 +392,7 @@ int renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpat
         real<int (*)(int, const char *, int, const char *)>("renameat");
     {
         const std::lock_guard lock(state().mutex);
-        if (watchedAt(newdirfd, newpath) && failing(FaultInjection::Call::Rename))
+        if (renameFails(olddirfd, oldpath, newdirfd, newpath, FaultInjection::Call::Rename))
             return -1;
     }
     return realRenameat(olddirfd, oldpath, newdirfd, newpath);
@@ -326,7 +405,10 @@ int renameat2(int olddirfd, const char *oldpath, int newdirfd, const char *newpa
         real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
     {
         const std::lock_guard lock(state().mutex);
-        if (watchedAt(newdirfd, newpath) && failing(FaultInjection::Call::Rename))
+        const FaultInjection::Call call = (flags & RENAME_NOREPLACE) != 0
+                                              ? FaultInjection::Call::RenameNoReplace
+                                              : FaultInjection::Call::Rename;
+        if (renameFails(olddirfd, oldpath, newdirfd, newpath, call))
             return -1;
     }
     return realRenameat2(olddirfd, oldpath, newdirfd, newpath, flags);
@@ -337,7 +419,7 @@ int rename(const char *oldpath, const char *newpath)
     static const auto realRename = real<int (*)(const char *, const char *)>("rename");
     {
         const std::lock_guard lock(state().mutex);
-        if (inFolder(newpath) && failing(FaultInjection::Call::Rename))
+        if (renameFails(AT_FDCWD, oldpath, AT_FDCWD, newpath, FaultInjection::Call::Rename))
             return -1;
     }
     return realRename(oldpath, newpath);

@@ -13,14 +13,18 @@ enum class Call {
     OpenUnnamed, // openat with O_TMPFILE
     OpenNamed,   // openat with O_CREAT
     OpenFile,    // any other open of a file in the folder
+    LookUp,      // open with O_PATH: a look at what a name is, which reads nothing
     Write,
     Read,
-    Fdatasync,
+    Fdatasync, // fdatasync of a file: content only
+    Fsync,     // fsync of a file: content, mode and owner
     FsyncFolder,
     Fchmod,
     Fchown,
+    SetAttribute, // fsetxattr: an extended attribute or the access list
     Link,
-    Rename,
+    Rename,          // renameat, rename, renameat2 without flags: replaces the target
+    RenameNoReplace, // renameat2 with RENAME_NOREPLACE: never replaces
     Close,
     Unlink,
     ListFolder,
@@ -31,6 +35,12 @@ void watch(const QByteArray &folder);
 // The next call of this kind in the watched folder fails with error, after skip of them passed.
 // A failed close still releases its descriptor, as on Linux; a failed read delivers nothing.
 void fail(Call call, int error, int skip = 0);
+// At the next rename in the watched folder, another program puts a file of its own holding bytes
+// at the name being renamed, just before the rename happens.
+void swapAtRename(const QByteArray &bytes);
+// The next rename in the watched folder fails with EPERM and removes both of its files, as
+// Debian 12's fusefat does when a file is renamed onto an accented name.
+void loseAtRename();
 // Reads in the watched folder deliver at most this many bytes each, then end of file.
 void truncateReads(qint64 bytes);
 // How many faults asked for have not happened yet.

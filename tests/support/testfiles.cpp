@@ -4,7 +4,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <QtEndian>
+
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace TestFiles {
 
@@ -50,6 +53,47 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
         entries.insert(QDir(folder).relativeFilePath(path), entry);
     }
     return entries;
+}
+
+std::optional<QByteArray> attribute(const QString &path, const char *name)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const ssize_t size = ::lgetxattr(file.constData(), name, nullptr, 0);
+    if (size < 0)
+        return std::nullopt;
+    QByteArray value(size, '\0');
+    if (::lgetxattr(file.constData(), name, value.data(), size_t(size)) != size)
+        return std::nullopt;
+    return value;
+}
+
+QByteArray accessList(uid_t user)
+{
+    // A version, then each entry's tag, permissions and user, in the order of the tags.
+    constexpr quint32 NoOne = ~0u;
+    struct Entry
+    {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    const Entry entries[] = {
+        {0x01, 6, NoOne}, // the owner
+        {0x02, 6, user},  // the user named
+        {0x04, 4, NoOne}, // the group
+        {0x10, 6, NoOne}, // the mask
+        {0x20, 0, NoOne}, // the others
+    };
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(2, bytes.data());
+    for (const Entry &entry : entries) {
+        char raw[8];
+        qToLittleEndian(entry.tag, raw);
+        qToLittleEndian(entry.permissions, raw + 2);
+        qToLittleEndian(entry.id, raw + 4);
+        bytes.append(raw, sizeof raw);
+    }
+    return bytes;
 }
 
 } // namespace TestFiles

@@ -20,5 +20,10 @@ bool makeFifo(const QString &path);
 // Everything below folder, links not followed: each entry's type and mode with a file's bytes or
 // a link's target. Two equal snapshots mean nothing was changed, added or left behind.
 QMap<QString, QByteArray> snapshot(const QString &folder);
+// The value of the extended attribute name of the file at path; nothing when it has none.
+std::optional<QByteArray> attribute(const QString &path, const char *name);
+// An access list that gives user as much as the owner (read and write), as Linux keeps it in the
+// attribute system.posix_acl_access: the group may read, others nothing, and the mask is rw.
+QByteArray accessList(uid_t user);
 
 } // namespace TestFiles

@@ -1,0 +1,72 @@
+#include "noteattributes.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cerrno>
+#include <sys/xattr.h>
+
+namespace {
+
+bool isCopied(QByteArrayView name)
+{
+    return name.startsWith("user.") || name.startsWith("trusted.") ||
+           name == "system.posix_acl_access";
+}
+
+// The value of one attribute, read through path; ENODATA when it is gone.
+int readAttribute(const QByteArray &path, const char *name, QByteArray *value)
+{
+    // An attribute can grow between the two calls: ask again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+        if (size < 0)
+            return errno;
+        value->resize(size);
+        const ssize_t read = ::getxattr(path.constData(), name, value->data(), size_t(size));
+        if (read >= 0) {
+            value->truncate(read);
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+} // namespace
+
+int CopyNoteAttributes(int note, int file)
+{
+    // The descriptor's own entry in /proc reaches the note even when it was opened with O_PATH,
+    // for which the f*xattr calls do not work.
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(note);
+    QByteArray names;
+    for (int attempt = 0;; ++attempt) {
+        const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno; // a file system without attributes (FAT)
+        names.resize(size);
+        const ssize_t listed = ::listxattr(path.constData(), names.data(), size_t(size));
+        if (listed >= 0) {
+            names.truncate(listed);
+            break;
+        }
+        if (errno != ERANGE || attempt == 3)
+            return errno;
+    }
+
+    QByteArray value;
+    for (const QByteArray &name : names.split('\0')) {
+        if (!isCopied(name))
+            continue;
+        const int error = readAttribute(path, name.constData(), &value);
+        if (error == ENODATA)
+            continue; // removed meanwhile by another program
+        if (error != 0)
+            return error;
+        if (::fsetxattr(file, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            return errno;
+    }
+    return 0;
+}

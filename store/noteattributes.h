@@ -1,0 +1,8 @@
+#pragma once
+
+// Gives file the access list and the extended attributes of note, both open descriptors (note may
+// be opened with O_PATH, so that a note its user may not read still gives its access list). The
+// user's attributes (user.*), root's (trusted.*) and the access list (system.posix_acl_access)
+// are copied; the system's own (security.*: labels, capabilities) are the system's to set on a
+// new file. Answers 0, or the errno of the first attribute that could not be read or given.
+int CopyNoteAttributes(int note, int file);

@@ -1,0 +1,150 @@
+#include "notefailure.h"
+
+#include "codepage.h"
+#include "systemerror.h"
+
+#include <cerrno>
+
+namespace {
+
+using Outcome = Placement::Outcome;
+
+// What the user can do after a failed save whose cause is error; the typing is never lost.
+QString advice(int error)
+{
+    QString what;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        what = QStringLiteral("libérez de la place sur le disque, puis validez de nouveau.");
+        break;
+    case EROFS:
+        what = QStringLiteral("copiez-le ailleurs, ou rendez le disque modifiable, puis validez de "
+                              "nouveau.");
+        break;
+    case EACCES:
+    case EPERM:
+        what = QStringLiteral("copiez-le ailleurs, ou demandez le droit de modifier la note et son "
+                              "dossier, puis validez de nouveau.");
+        break;
+    default:
+        what = QStringLiteral("validez de nouveau, ou copiez-le ailleurs.");
+        break;
+    }
+    return QStringLiteral("\nLe texte tapé est toujours dans la fenêtre : ") + what;
+}
+
+} // namespace
+
+namespace NoteFailure {
+
+SaveResult refused(const QString &reason, int error)
+{
+    return {false, reason + advice(error)};
+}
+
+SaveResult unchanged(const QString &step, int error)
+{
+    return refused(step + QStringLiteral(" : ") + SystemErrorText(error) +
+                       QStringLiteral(". Rien n'a été modifié."),
+                   error);
+}
+
+QString notRegular()
+{
+    return QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire ; rien n'a été "
+                          "modifié.");
+}
+
+SaveResult notConfirmed(int error)
+{
+    return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
+                                  "enregistrement : ") +
+                       SystemErrorText(error) +
+                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.") +
+                       advice(error)};
+}
+
+SaveResult creationRefused(bool existing, int error)
+{
+    if (!existing)
+        return unchanged(QStringLiteral("La note ne peut pas être créée dans son dossier"), error);
+    return refused(QStringLiteral("Le dossier de la note ne permet pas d'y créer un fichier (") +
+                       SystemErrorText(error) +
+                       QStringLiteral(") : pour ne jamais laisser la note à moitié écrite, le "
+                                      "journal écrit d'abord son nouveau texte dans un fichier à "
+                                      "côté d'elle. La note est laissée telle quelle."),
+                   error);
+}
+
+SaveResult placementFailed(const Placement &placement, bool existing)
+{
+    const QString why = placement.error != 0
+                            ? QStringLiteral(" (") + SystemErrorText(placement.error) + u')'
+                            : QString();
+    switch (placement.outcome) {
+    case Outcome::Placed:
+        break;
+    case Outcome::Unconfirmed:
+        return notConfirmed(placement.error);
+    case Outcome::NotPlaced:
+        if (placement.error == EEXIST && !existing)
+            return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre "
+                                          "programme ; elle est laissée telle quelle."),
+                           EEXIST);
+        return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"),
+                         placement.error);
+    case Outcome::NameRefused:
+        return refused(QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom "
+                                      "de la note") +
+                           why + QStringLiteral(". Rien n'a été modifié."),
+                       placement.error);
+    case Outcome::Foreign:
+        // Either someone put his own file at the save's temporary name, or another program
+        // replaced the note at once: the text is not in the note either way.
+        return refused(QStringLiteral("Le fichier qui porte maintenant le nom de la note n'est "
+                                      "pas celui que le journal vient d'écrire : un autre "
+                                      "programme l'a remplacé aussitôt, ou a mis son propre "
+                                      "fichier à sa place. Le texte tapé n'est pas dans la note."),
+                       placement.error);
+    case Outcome::KeptAside:
+        return refused(QStringLiteral("Le système de fichiers n'a pas pu mettre le nouveau texte "
+                                      "sous le nom de la note") +
+                           why +
+                           QStringLiteral(" ; ce qui porte ce nom peut être incomplet, ou manquer. "
+                                          "Le nouveau texte est enregistré en entier dans le "
+                                          "fichier caché « ") +
+                           CodePage::toText(placement.keptAs) +
+                           QStringLiteral(" » du même dossier : renommez-le, ou validez de "
+                                          "nouveau."),
+                       placement.error);
+    case Outcome::Lost:
+        return refused(QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +
+                           why +
+                           QStringLiteral(" : ni l'ancienne note ni son nouveau texte ne sont sur "
+                                          "le disque."),
+                       placement.error);
+    }
+    return {true, {}};
+}
+
+EraseResult eraseRefused(const QString &reason, int error)
+{
+    QString what = QStringLiteral("\nLa note est toujours là : ");
+    switch (error) {
+    case EROFS:
+        what += QStringLiteral("rendez le disque modifiable, puis effacez de nouveau.");
+        break;
+    case EACCES:
+    case EPERM:
+        what += QStringLiteral("demandez le droit de modifier la note et son dossier, puis "
+                               "effacez de nouveau.");
+        break;
+    default:
+        what += QStringLiteral("effacez de nouveau plus tard.");
+        break;
+    }
+    return {EraseResult::Status::Failed, reason + what};
+}
+
+} // namespace NoteFailure

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "notewriter.h"
+#include "temporarynote.h"
+
+#include <QString>
+
+// The French words of a save or an erase that failed: the cause, what is now on the disk, and,
+// since nothing typed is ever lost, that the typing is still in the window and what the user can
+// do about the cause (free some space, make the folder writable, copy the text elsewhere).
+namespace NoteFailure {
+
+// A save refused for reason, whose system cause is error (0 when there is none).
+SaveResult refused(const QString &reason, int error);
+// A step before the note took its new content failed: the note, or its absence, is as it was.
+SaveResult unchanged(const QString &step, int error);
+// The note holds its new content, but the system did not confirm that it is on the disk.
+SaveResult notConfirmed(int error);
+// The new file beside the note could not be made.
+SaveResult creationRefused(bool existing, int error);
+// What a placing that did not end in Placed left on the disk.
+SaveResult placementFailed(const Placement &placement, bool existing);
+// The note's name is taken by something other than a regular file.
+QString notRegular();
+
+// An erase refused for reason, whose system cause is error: the note is still there.
+EraseResult eraseRefused(const QString &reason, int error);
+
+} // namespace NoteFailure
