@@ -1,0 +1,32 @@
+#include "applicationaccessible.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+class TestApplicationAccessible : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applicationSaysItsDisplayName();
+};
+
+// Screen readers name the application by its display name, while its name stays the app id
+// that the desktop knows it by.
+void TestApplicationAccessible::applicationSaysItsDisplayName()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("io.example.diary"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    ApplicationAccessible::install();
+
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(application);
+    QCOMPARE(application->role(), QAccessible::Application);
+    QCOMPARE(application->text(QAccessible::Name), QStringLiteral("Orvane"));
+    QCOMPARE(application->text(QAccessible::Description), QCoreApplication::applicationFilePath());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("io.example.diary"));
+}
+
+QTEST_MAIN(TestApplicationAccessible)
+#include "tst_applicationaccessible.moc"
