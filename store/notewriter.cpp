@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "folderentry.h"
+#include "notelimits.h"
 #include "notenaming.h"
 #include "systemerror.h"
 #include "temporarynote.h"
@@ -30,12 +31,14 @@ SaveResult unchanged(const QString &step, int error)
 }
 
 // The note holds its new content, but the system did not confirm that it is on the disk.
-SaveResult notConfirmed(int error)
+SaveResult notConfirmed(int error, const NoteStamp &written)
 {
-    return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
-                                  "enregistrement : ") +
-                       SystemErrorText(error) +
-                       QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.")};
+    return {false,
+            QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
+                           "enregistrement : ") +
+                SystemErrorText(error) +
+                QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant."),
+            written};
 }
 
 SaveResult madeElsewhere()
@@ -87,6 +90,10 @@ SaveResult save(const QByteArray &path, const QString &text)
     QByteArray bytes = CodePage::toBytes(text);
     if (!existing)
         bytes.append("\r\n");
+    if (!NoteShape::of(bytes).fits())
+        return refused(QStringLiteral("La note deviendrait trop grande pour que le journal puisse "
+                                      "la relire : une note peut faire ") +
+                       NoteLimitsText() + QStringLiteral(". Rien n'a été modifié."));
 
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
@@ -104,19 +111,21 @@ SaveResult save(const QByteArray &path, const QString &text)
     if (const int error = temporary.sync())
         return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
+    // The file about to take the note's name, as the window will remember it.
+    const NoteStamp written = NoteStamp::of(temporary.descriptor());
     bool placed = false;
     const int error = existing ? temporary.placeOver(entry.name, &placed)
                                : temporary.placeAsNew(entry.name, &placed);
     if (error != 0 && placed)
-        return notConfirmed(error);
+        return notConfirmed(error, written);
     if (error == EEXIST && !existing)
         return madeElsewhere();
     if (error != 0)
         return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"), error);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0)
-        return notConfirmed(errno);
-    return {true, {}};
+        return notConfirmed(errno, written);
+    return {true, {}, written};
 }
 
 } // namespace

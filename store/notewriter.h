@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notestamp.h"
+
 #include <QString>
 
 // What became of a save; reason says in French why it failed.
@@ -7,6 +9,9 @@ struct SaveResult
 {
     bool saved = false;
     QString reason;
+    // The file the save put at the note's name, even when its durability is in doubt; not looked
+    // at (NotLooked) when the note was left as it was.
+    NoteStamp stamp = {};
 };
 
 // What became of an erase; reason says in French why it failed.
@@ -21,7 +26,8 @@ struct EraseResult
 // note becomes the text alone, so that a loaded note saved unchanged keeps its bytes. The save is
 // atomic and durable: the note is either exactly as it was or exactly the new bytes, written to
 // the disk, with the former note's mode, and its group where the user may give it. A note
-// without its owner's write bit is never replaced. Nothing else in the folder is touched.
+// without its owner's write bit is never replaced, nor is a note made larger than the diary can
+// read again (see NoteShape). Nothing else in the folder is touched.
 SaveResult SaveNote(const QString &notePath, const QString &text);
 
 // Deletes the note at notePath when there is one, durably.

@@ -30,6 +30,8 @@ struct State
     QList<FaultInjection::Call> calls;
     qint64 readLimit = -1;
     qint64 readSoFar = 0;
+    std::function<void()> beforeRead;
+    bool inAction = false;
 };
 
 State &state()
@@ -152,6 +154,12 @@ void truncateReads(qint64 bytes)
     state().readSoFar = 0;
 }
 
+void beforeRead(const std::function<void()> &action)
+{
+    const std::lock_guard lock(state().mutex);
+    state().beforeRead = action;
+}
+
 qsizetype pendingFaults()
 {
     const std::lock_guard lock(state().mutex);
@@ -174,6 +182,7 @@ void reset()
     s.faults.clear();
     s.calls.clear();
     s.readLimit = -1;
+    s.beforeRead = nullptr;
 }
 
 } // namespace FaultInjection
@@ -234,6 +243,11 @@ ssize_t read(int fd, void *buffer, size_t count)
     {
         const std::lock_guard lock(state().mutex);
         State &s = state();
+        if (watched(fd) && s.beforeRead && !s.inAction) {
+            s.inAction = true;
+            s.beforeRead();
+            s.inAction = false;
+        }
         if (watched(fd)) {
             if (failing(FaultInjection::Call::Read))
                 return -1;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 // Makes the system calls that the note store makes in one folder fail on demand, and records
 // them. Linked into a test executable, it stands in front of the C library's functions of the
 // same names; calls that concern other files go straight through.
@@ -33,6 +35,9 @@ void watch(const QByteArray &folder);
 void fail(Call call, int error, int skip = 0);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.
 void truncateReads(qint64 bytes);
+// Runs action before each read in the watched folder, as another program changing the file
+// while the store reads it; reads that action makes itself go straight through.
+void beforeRead(const std::function<void()> &action);
 // How many faults asked for have not happened yet.
 qsizetype pendingFaults();
 // The calls made in the watched folder since watch(), in order.
