@@ -1,5 +1,6 @@
 #include "faultinjection.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <cerrno>
@@ -27,6 +28,7 @@ struct State
     QSet<int> descriptors;   // opened in the folder
     QSet<int> folderHandles; // the folder itself
     QList<Fault> faults;
+    QMap<FaultInjection::Call, int> lasting;
     QList<FaultInjection::Call> calls;
     qint64 readLimit = -1;
     qint64 readSoFar = 0;
@@ -72,6 +74,10 @@ bool failing(FaultInjection::Call call)
 {
     State &s = state();
     s.calls.append(call);
+    if (const auto lasting = s.lasting.constFind(call); lasting != s.lasting.cend()) {
+        errno = *lasting;
+        return true;
+    }
     for (qsizetype i = 0; i < s.faults.size(); ++i) {
         Fault &fault = s.faults[i];
         if (fault.call != call)
@@ -147,6 +153,12 @@ void fail(Call call, int error, int skip)
     state().faults.append({call, error, skip});
 }
 
+void failAlways(Call call, int error)
+{
+    const std::lock_guard lock(state().mutex);
+    state().lasting.insert(call, error);
+}
+
 void truncateReads(qint64 bytes)
 {
     const std::lock_guard lock(state().mutex);
@@ -180,6 +192,7 @@ void reset()
     s.descriptors.clear();
     s.folderHandles.clear();
     s.faults.clear();
+    s.lasting.clear();
     s.calls.clear();
     s.readLimit = -1;
     s.beforeRead = nullptr;
@@ -395,6 +408,28 @@ int unlink(const char *path)
             return -1;
     }
     return realUnlink(path);
+}
+
+int stat(const char *path, struct stat *status)
+{
+    static const auto realStat = real<int (*)(const char *, struct stat *)>("stat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(path) && failing(FaultInjection::Call::Lookup))
+            return -1;
+    }
+    return realStat(path, status);
+}
+
+int stat64(const char *path, struct stat64 *status)
+{
+    static const auto realStat64 = real<int (*)(const char *, struct stat64 *)>("stat64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(path) && failing(FaultInjection::Call::Lookup))
+            return -1;
+    }
+    return realStat64(path, status);
 }
 
 DIR *opendir(const char *path)

@@ -26,6 +26,7 @@ enum class Call {
     Close,
     Unlink,
     ListFolder,
+    Lookup, // stat of a name in the folder
 };
 
 // Watches folder (an absolute path) from now on; forgets every earlier folder, fault and call.
@@ -33,6 +34,8 @@ void watch(const QByteArray &folder);
 // The next call of this kind in the watched folder fails with error, after skip of them passed.
 // A failed close still releases its descriptor, as on Linux; a failed read delivers nothing.
 void fail(Call call, int error, int skip = 0);
+// Every call of this kind in the watched folder fails with error until reset.
+void failAlways(Call call, int error);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.
 void truncateReads(qint64 bytes);
 // Runs action before each read in the watched folder, as another program changing the file
