@@ -59,7 +59,9 @@ template <typename Control> Control *place(Control *control, const Placement &p)
 }
 
 // What every failed save or erase ends with.
-const QString TypingKept = QStringLiteral("Votre texte est toujours dans la zone de saisie.");
+const QString TypingKept =
+    QStringLiteral("Votre texte est toujours dans la zone de saisie : réessayez une fois la cause "
+                   "réglée, ou copiez-le ailleurs pour le garder.");
 
 QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
 {
@@ -143,7 +145,7 @@ void FormOrvane::Calendar1_Click()
     m_shownStamp = {};
     if (!TakeSelectedDay()) {
         m_text1->putText({});
-        warnNoFolder(QStringLiteral("Impossible de lire la note du "));
+        warnNoFolder(QStringLiteral("Impossible de lire la note du "), false);
         return;
     }
     NoteStamp found;
@@ -171,7 +173,7 @@ void FormOrvane::Text1_Change()
 void FormOrvane::BtValider_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "));
+        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "), true);
         return;
     }
     const QString failed = QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath;
@@ -206,8 +208,7 @@ void FormOrvane::BtValider_Click()
         // The box's text, its conversion or its writing found too little memory.
         m_messenger.warn(failed +
                          QStringLiteral("\nLa mémoire manque pour préparer la note ; rien n'a "
-                                        "été modifié. Fermez d'autres programmes, puis "
-                                        "validez de nouveau.\n") +
+                                        "été modifié. Fermez d'autres programmes.\n") +
                          TypingKept);
     }
     markNoteDays();
@@ -221,7 +222,7 @@ void FormOrvane::BtAnnuler_Click()
 void FormOrvane::BtEffacer_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "));
+        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "), true);
         return;
     }
     const QString failed = QStringLiteral("Impossible d'effacer le fichier ") + m_notePath;
@@ -312,9 +313,10 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, con
                            goOn, QStringLiteral("Laisser la note"));
 }
 
-void FormOrvane::warnNoFolder(const QString &action)
+void FormOrvane::warnNoFolder(const QString &action, bool typingKept)
 {
-    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem);
+    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem +
+                     (typingKept ? u'\n' + TypingKept : QString()));
 }
 
 void FormOrvane::markNoteDays()

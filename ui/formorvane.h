@@ -42,7 +42,8 @@ private:
     // Whether the note now at NotePath (found) is the one the box was filled from, or the user
     // says to go on anyway (goOn, the caption of the button that does it).
     bool stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn);
-    void warnNoFolder(const QString &action);
+    // typingKept: the action left typing in the box, which the user may want to keep.
+    void warnNoFolder(const QString &action, bool typingKept);
     // Bolds the calendar's shown days that have a note.
     void markNoteDays();
     void setPendingEdit(bool pending);
