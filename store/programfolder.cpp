@@ -62,16 +62,20 @@ std::optional<Identity> identityOf(const QByteArray &folder)
     return Identity{status.st_dev, status.st_ino};
 }
 
+// A folder lost from the start stays lost.
+FolderSource alwaysLost(const FolderLookup &lost)
+{
+    return [reason = lost.reason] { return FolderLookup{{}, reason}; };
+}
+
 } // namespace
 
 FolderSource ProgramFolder()
 {
     int error = 0;
     const QByteArray path = executablePath(&error);
-    if (error != 0) {
-        const FolderLookup failed = notFound(SystemErrorText(error));
-        return [failed] { return failed; };
-    }
+    if (error != 0)
+        return alwaysLost(notFound(SystemErrorText(error)));
     // The path must lead to this very program: a program whose folder was removed, or replaced
     // by another, must not keep its notes wherever its old path now leads.
     struct stat self = {};
@@ -79,10 +83,8 @@ FolderSource ProgramFolder()
     const QByteArray folder = folderOf(path);
     const std::optional<Identity> identity = identityOf(folder);
     if (::stat(SelfLink, &self) != 0 || ::stat(path.constData(), &found) != 0 ||
-        found.st_dev != self.st_dev || found.st_ino != self.st_ino || !identity) {
-        const FolderLookup failed = moved();
-        return [failed] { return failed; };
-    }
+        found.st_dev != self.st_dev || found.st_ino != self.st_ino || !identity)
+        return alwaysLost(moved());
 
     return [folder, identity]() -> FolderLookup {
         if (identityOf(folder) == identity)

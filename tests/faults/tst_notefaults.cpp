@@ -90,6 +90,8 @@ private slots:
     void boxWithoutMemoryForTheNote();
     void saveWithoutMemory();
     void saveBeyondTheLimit();
+    void changedWhileShown_data();
+    void changedWhileShown();
     void lookupFails_data();
     void lookupFails();
 };
@@ -431,6 +433,47 @@ void TestNoteFaults::saveBeyondTheLimit()
     QCOMPARE(folder.read(Today), note);
     QCOMPARE(diary.box()->blockCount(), NoteShape::of(note).lines + 1);
     QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::changedWhileShown_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("shrinks") << QStringLiteral("shrink") << QByteArray("la note");
+    QTest::newRow("grows") << QStringLiteral("grow") << OldNote + "ajout\r\n";
+}
+
+// Another program changes the note while the window reads it: the box shows what the file
+// holds afterwards, never a tail of spaces nor a cut text, and a save writes that back.
+void TestNoteFaults::changedWhileShown()
+{
+    QFETCH(QString, change);
+    QFETCH(QByteArray, shown);
+    NoteFolder folder;
+    const QString note = folder.notePath(Today);
+    QVERIFY(folder.write(Today, OldNote));
+    bool changed = false;
+    std::optional<Diary> diary;
+    {
+        const Injection injection(folder);
+        FaultInjection::beforeRead([&] {
+            if (std::exchange(changed, true))
+                return;
+            QFile file(note);
+            if (change == QStringLiteral("shrink"))
+                file.resize(shown.size());
+            else if (file.open(QIODevice::Append))
+                file.write("ajout\r\n");
+        });
+        diary.emplace(folder);
+    }
+    QVERIFY(changed);
+    QVERIFY(diary->messenger.warnings.isEmpty());
+    QCOMPARE(diary->box()->toPlainText().toUtf8(), QByteArray(shown).replace("\r\n", "\n"));
+    diary->type(QStringLiteral("x\b"));
+    diary->click("BtValider");
+    QVERIFY(diary->messenger.questions.isEmpty());
+    QCOMPARE(folder.read(Today), shown);
 }
 
 void TestNoteFaults::lookupFails_data()
