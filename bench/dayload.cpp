@@ -29,7 +29,7 @@ constexpr Size Sizes[] = {
     {"dayload-1KB", 1 << 10, 40},
     {"dayload-1MB", 1 << 20, 20},
     {"dayload-10MB", 10 << 20, 7},
-    {"dayload-64MB", 64 << 20, 5},
+    {"dayload-20MB", 20 << 20, 5},
 };
 
 } // namespace

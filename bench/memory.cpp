@@ -31,8 +31,8 @@ int measureGrowth(QWidget &window, QWidget *box, const char *side,
     box->repaint();
     QCoreApplication::processEvents();
     const MemoryUsage after = MemoryUsageOf();
-    PrintFigure("memory64-rss", side, after.rss - before.rss);
-    PrintFigure("memory64-pss", side, after.pss - before.pss);
+    PrintFigure("memory20-rss", side, after.rss - before.rss);
+    PrintFigure("memory20-pss", side, after.pss - before.pss);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "noteentry.h"
 #include "notefailure.h"
+#include "notelimits.h"
 #include "notenaming.h"
 #include "systemerror.h"
 #include "temporarynote.h"
@@ -122,6 +123,12 @@ SaveResult save(const QByteArray &path, const QString &text)
     QByteArray bytes = CodePage::toBytes(text);
     if (!existing)
         bytes.append("\r\n");
+    if (!NoteShape::of(bytes).fits())
+        return NoteFailure::refused(
+            QStringLiteral("La note deviendrait trop grande pour que le journal puisse la relire : "
+                           "une note peut faire ") +
+                NoteLimitsText() + QStringLiteral(". Rien n'a été modifié."),
+            EFBIG);
 
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
@@ -151,12 +158,22 @@ SaveResult save(const QByteArray &path, const QString &text)
             QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
     const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
-    if (placement.outcome != Placement::Outcome::Placed)
-        return NoteFailure::placementFailed(placement, existing);
+    if (placement.outcome != Placement::Outcome::Placed) {
+        SaveResult failed = NoteFailure::placementFailed(placement, existing);
+        // The note holds the new content all the same: the window remembers it as its own.
+        if (placement.outcome == Placement::Outcome::Unconfirmed)
+            failed.stamp = NoteStamp::at(folder, name);
+        return failed;
+    }
+    // The file now at the note's name, as the window will remember it.
+    const NoteStamp written = NoteStamp::at(folder, name);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0)
-        return NoteFailure::notConfirmed(errno);
-    return {true, {}};
+    if (::fsync(folder) != 0) {
+        SaveResult failed = NoteFailure::notConfirmed(errno);
+        failed.stamp = written;
+        return failed;
+    }
+    return {true, {}, written};
 }
 
 } // namespace

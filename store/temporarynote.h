@@ -43,6 +43,8 @@ public:
     TemporaryNote &operator=(const TemporaryNote &) = delete;
 
     int create();
+    // The file being written, until it is placed.
+    int descriptor() const { return m_file.get(); }
     // For a note that replaces another: the former note's owner and group, where this user may
     // give them (root gives both; another user only a group he belongs to).
     int takeOwner(uid_t owner, gid_t group);
