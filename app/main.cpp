@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
-    FormOrvane window(ProgramFolder(), messenger);
+    FormOrvane window(programFolder(), messenger);
     window.show();
     return QApplication::exec();
 }

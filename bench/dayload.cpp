@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     const QDate noteDay(today.year(), today.month(), today.day() == 3 ? 4 : 3);
 
     FailingMessenger messenger;
-    FormOrvane form(FixedFolder(notes.path()), messenger);
+    FormOrvane form(fixedFolder(notes.path()), messenger);
     form.show();
     auto *calendar = form.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
     auto *box = form.findChild<TextBox *>(QStringLiteral("Text1"));

@@ -97,7 +97,7 @@ int largest(const char *work, const char *shape)
     file.close();
 
     FailingMessenger messenger;
-    FormOrvane form(FixedFolder(notes.path()), messenger);
+    FormOrvane form(fixedFolder(notes.path()), messenger);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

@@ -72,7 +72,7 @@ qint64 NoteShape::boxMemory() const
            MemoryPerFirstScreenByte * firstScreenBytes;
 }
 
-QString NoteLimitsText()
+QString noteLimitsText()
 {
     const QLocale french(QLocale::French, QLocale::France);
     const qint64 emptyLines = MaximumCost / (2 + LineCost);

@@ -29,4 +29,4 @@ struct NoteShape
 };
 
 // The limits in French, for a message: "au plus 64 Mio, et bien moins ...".
-QString NoteLimitsText();
+QString noteLimitsText();

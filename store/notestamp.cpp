@@ -57,5 +57,5 @@ QString NoteStamp::problem() const
     if (m_kind != Kind::LookFailed)
         return {};
     return QStringLiteral("Le journal ne peut pas voir s'il y a une note à ce nom : ") +
-           SystemErrorText(m_error) + u'.';
+           systemErrorText(m_error) + u'.';
 }

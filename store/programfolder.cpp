@@ -70,12 +70,12 @@ FolderSource alwaysLost(const FolderLookup &lost)
 
 } // namespace
 
-FolderSource ProgramFolder()
+FolderSource programFolder()
 {
     int error = 0;
     const QByteArray path = executablePath(&error);
     if (error != 0)
-        return alwaysLost(notFound(SystemErrorText(error)));
+        return alwaysLost(notFound(systemErrorText(error)));
     // The path must lead to this very program: a program whose folder was removed, or replaced
     // by another, must not keep its notes wherever its old path now leads.
     struct stat self = {};
@@ -101,7 +101,7 @@ FolderSource ProgramFolder()
     };
 }
 
-FolderSource FixedFolder(const QString &path)
+FolderSource fixedFolder(const QString &path)
 {
     return [path] { return FolderLookup{path, {}}; };
 }

@@ -23,7 +23,7 @@ using FolderSource = std::function<FolderLookup()>;
 // Not found when the folder is gone, moved out of reach, or another folder has taken its path;
 // nor when the system cannot give the executable's path at all (a folder deeper than the
 // system's path limit). Paths go through CodePage, so that a name that is not UTF-8 is kept.
-FolderSource ProgramFolder();
+FolderSource programFolder();
 
 // Always the same folder: for a window on a folder of the caller's choice.
-FolderSource FixedFolder(const QString &path);
+FolderSource fixedFolder(const QString &path);

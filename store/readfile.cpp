@@ -24,14 +24,14 @@ const QString ReadAgain = QStringLiteral(" Choisissez de nouveau le jour pour la
 
 QString systemProblem(int error)
 {
-    return QStringLiteral("La note ne peut pas être lue : ") + SystemErrorText(error) + u'.' +
+    return QStringLiteral("La note ne peut pas être lue : ") + systemErrorText(error) + u'.' +
            ReadAgain;
 }
 
 QString tooLarge()
 {
     return QStringLiteral("Elle est trop grande pour être affichée : une note peut faire ") +
-           NoteLimitsText() +
+           noteLimitsText() +
            QStringLiteral(". Ouvrez-la avec un autre programme pour la raccourcir ou la partager "
                           "en plusieurs notes.");
 }
@@ -64,9 +64,9 @@ Attempt readOnce(const QString &path, const QByteArray &pathBytes)
     // that a FIFO in the note's place cannot hang the diary; it is then refused as not being a
     // regular file.
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
-    const NoteLink link = JudgeNoteLink(pathBytes);
+    const NoteLink link = judgeNoteLink(pathBytes);
     if (link.kind == NoteLink::Kind::Foreign)
-        return refused(ForeignLinkReason());
+        return refused(foreignLinkReason());
     if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown)
         return refused(systemProblem(link.error));
     const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
@@ -127,7 +127,7 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
         QString text = CodePage::toText(std::exchange(attempt.bytes, {}));
         // Qt's widgets cannot recover from an allocation that fails inside them: a note that
         // the memory left cannot show is refused here.
-        if (!HasRoomFor(shape.boxMemory())) {
+        if (!hasRoomFor(shape.boxMemory())) {
             read.problem = noMemory();
             return std::nullopt;
         }
@@ -140,7 +140,7 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
 
 } // namespace
 
-QString ReadWarning(const QString &path)
+QString readWarning(const QString &path)
 {
     return QStringLiteral("Impossible de lire le fichier ") + path;
 }
@@ -157,7 +157,7 @@ std::optional<QString> ReadFileText(const QString &path, Messenger &messenger, N
         found.problem = noMemory();
     }
     if (!text)
-        messenger.warn(ReadWarning(path));
+        messenger.warn(readWarning(path));
     if (read != nullptr) {
         read->problem = found.problem;
         if (text)

@@ -10,7 +10,7 @@
 class Messenger;
 
 // The read warning: "Impossible de lire le fichier " and the path.
-QString ReadWarning(const QString &path);
+QString readWarning(const QString &path);
 
 // What a read found besides the text.
 struct NoteRead
@@ -25,6 +25,6 @@ struct NoteRead
 // changes while it is read (its size, or the file at the name) is read again, so that the text
 // is one the file really held. When the file cannot be read (refused by the system, not a
 // regular file, too large to show (see NoteShape), changing at every try, or more than the
-// memory can hold), warns once through messenger with ReadWarning and returns nothing.
+// memory can hold), warns once through messenger with readWarning and returns nothing.
 std::optional<QString> ReadFileText(const QString &path, Messenger &messenger,
                                     NoteRead *read = nullptr);

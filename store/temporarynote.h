@@ -49,7 +49,7 @@ public:
     // give them (root gives both; another user only a group he belongs to).
     int takeOwner(uid_t owner, gid_t group);
     int setMode(mode_t mode);
-    // The access list and extended attributes of the note open at note (see CopyNoteAttributes).
+    // The access list and extended attributes of the note open at note (see copyNoteAttributes).
     int copyAttributes(int note);
     int write(const QByteArray &bytes);
     // Flushes the content, mode and owner to the disk, so that a power cut after the note is

@@ -156,7 +156,7 @@ void FormOrvane::Calendar1_Click()
     m_text1->putText({});
     // A look that failed does not show that there is no note: one may lie there, unseen.
     if (found.lookFailed()) {
-        m_messenger.warn(ReadWarning(m_notePath));
+        m_messenger.warn(readWarning(m_notePath));
         markUnreadable(found.problem() +
                        QStringLiteral(" Choisissez de nouveau le jour pour la relire."));
         return;

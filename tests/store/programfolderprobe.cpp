@@ -1,4 +1,4 @@
-// Stands for the diary in tst_programfolder: takes ProgramFolder() once at start, then answers
+// Stands for the diary in tst_programfolder: takes programFolder() once at start, then answers
 // each line read on standard input with one line, "found PATH" or "lost REASON".
 
 #include "programfolder.h"
@@ -7,7 +7,7 @@
 
 int main()
 {
-    const FolderSource folder = ProgramFolder();
+    const FolderSource folder = programFolder();
     QTextStream in(stdin);
     QTextStream out(stdout);
     QString line;

@@ -126,7 +126,7 @@ void TestFormOrvane::unreadableNoteAtStartUp()
     });
     closer.start(10);
     MessageBoxMessenger messenger;
-    FormOrvane window(FixedFolder(folder.path()), messenger);
+    FormOrvane window(fixedFolder(folder.path()), messenger);
     closer.stop();
 
     QCOMPARE(seen, QStringList(
