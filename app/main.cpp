@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
-    FormOrvane window(ProgramFolder, messenger);
+    FormOrvane window(programFolder(), messenger);
     // The diary's own words are French: so says the application to assistive technologies that
     // ask it for its locale. Set once the window is built, whose calendar keeps the desktop's
     // first day of the week.

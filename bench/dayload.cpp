@@ -29,7 +29,7 @@ constexpr Size Sizes[] = {
     {"dayload-1KB", 1 << 10, 40},
     {"dayload-1MB", 1 << 20, 20},
     {"dayload-10MB", 10 << 20, 7},
-    {"dayload-64MB", 64 << 20, 5},
+    {"dayload-20MB", 20 << 20, 5},
 };
 
 } // namespace
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     const QDate noteDay(today.year(), today.month(), today.day() == 3 ? 4 : 3);
 
     FailingMessenger messenger;
-    FormOrvane form(FixedFolder(notes.path()), messenger);
+    FormOrvane form(fixedFolder(notes.path()), messenger);
     form.show();
     auto *calendar = form.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
     auto *box = form.findChild<TextBox *>(QStringLiteral("Text1"));

@@ -31,8 +31,8 @@ int measureGrowth(QWidget &window, QWidget *box, const char *side,
     box->repaint();
     QCoreApplication::processEvents();
     const MemoryUsage after = MemoryUsageOf();
-    PrintFigure("memory64-rss", side, after.rss - before.rss);
-    PrintFigure("memory64-pss", side, after.pss - before.pss);
+    PrintFigure("memory20-rss", side, after.rss - before.rss);
+    PrintFigure("memory20-pss", side, after.pss - before.pss);
     return 0;
 }
 
@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     const QByteArray side = argc > 2 ? argv[1] : "";
     if (side == "orvane" && argc == 4) {
         FailingMessenger messenger;
-        FormOrvane form(FixedFolder(QFile::decodeName(argv[2])), messenger);
+        FormOrvane form(fixedFolder(QFile::decodeName(argv[2])), messenger);
         auto *calendar = form.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
         const QDate day = QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
         return measureGrowth(form, form.findChild<QWidget *>(QStringLiteral("Text1")), "orvane",

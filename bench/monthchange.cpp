@@ -35,8 +35,8 @@ int main(int argc, char *argv[])
     }
 
     FailingMessenger messenger;
-    FormOrvane withNotes(FixedFolder(full.path()), messenger);
-    FormOrvane withoutNotes(FixedFolder(empty.path()), messenger);
+    FormOrvane withNotes(fixedFolder(full.path()), messenger);
+    FormOrvane withoutNotes(fixedFolder(empty.path()), messenger);
     withNotes.show();
     withoutNotes.show();
     if (!QTest::qWaitForWindowExposed(&withNotes) || !QTest::qWaitForWindowExposed(&withoutNotes))

@@ -36,7 +36,7 @@ int readAttribute(const QByteArray &path, const char *name, QByteArray *value)
 
 } // namespace
 
-int CopyNoteAttributes(int note, int file)
+int copyNoteAttributes(int note, int file)
 {
     // The descriptor's own entry in /proc reaches the note even when it was opened with O_PATH,
     // for which the f*xattr calls do not work.

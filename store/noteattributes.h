@@ -5,4 +5,4 @@
 // user's attributes (user.*), root's (trusted.*) and the access list (system.posix_acl_access)
 // are copied; the system's own (security.*: labels, capabilities) are the system's to set on a
 // new file. Answers 0, or the errno of the first attribute that could not be read or given.
-int CopyNoteAttributes(int note, int file);
+int copyNoteAttributes(int note, int file);

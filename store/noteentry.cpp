@@ -35,7 +35,7 @@ NoteEntry OpenNoteEntry(const QByteArray &path)
     return entry;
 }
 
-NoteLink JudgeNoteLink(const QByteArray &path)
+NoteLink judgeNoteLink(const QByteArray &path)
 {
     using Kind = NoteLink::Kind;
     // The link itself, held open, so that what is judged is what is read. Neither it nor the
@@ -72,7 +72,7 @@ NoteLink JudgeNoteLink(const QByteArray &path)
     return own;
 }
 
-QString ForeignLinkReason()
+QString foreignLinkReason()
 {
     return QStringLiteral(
         "Le nom de la note est un lien symbolique posé par un autre utilisateur ; "

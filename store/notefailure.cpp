@@ -45,7 +45,7 @@ SaveResult refused(const QString &reason, int error)
 
 SaveResult unchanged(const QString &step, int error)
 {
-    return refused(step + QStringLiteral(" : ") + SystemErrorText(error) +
+    return refused(step + QStringLiteral(" : ") + systemErrorText(error) +
                        QStringLiteral(". Rien n'a été modifié."),
                    error);
 }
@@ -60,7 +60,7 @@ SaveResult notConfirmed(int error)
 {
     return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "
                                   "enregistrement : ") +
-                       SystemErrorText(error) +
+                       systemErrorText(error) +
                        QStringLiteral(". Elle pourrait ne pas survivre à une coupure de courant.") +
                        advice(error)};
 }
@@ -70,7 +70,7 @@ SaveResult creationRefused(bool existing, int error)
     if (!existing)
         return unchanged(QStringLiteral("La note ne peut pas être créée dans son dossier"), error);
     return refused(QStringLiteral("Le dossier de la note ne permet pas d'y créer un fichier (") +
-                       SystemErrorText(error) +
+                       systemErrorText(error) +
                        QStringLiteral(") : pour ne jamais laisser la note à moitié écrite, le "
                                       "journal écrit d'abord son nouveau texte dans un fichier à "
                                       "côté d'elle. La note est laissée telle quelle."),
@@ -80,7 +80,7 @@ SaveResult creationRefused(bool existing, int error)
 SaveResult placementFailed(const Placement &placement, bool existing)
 {
     const QString why = placement.error != 0
-                            ? QStringLiteral(" (") + SystemErrorText(placement.error) + u')'
+                            ? QStringLiteral(" (") + systemErrorText(placement.error) + u')'
                             : QString();
     switch (placement.outcome) {
     case Outcome::Placed:

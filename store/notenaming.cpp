@@ -1,10 +1,8 @@
 #include "notenaming.h"
 
-#include "codepage.h"
+#include "notestamp.h"
 
 #include <QLocale>
-
-#include <sys/stat.h>
 
 QString frenchLongDate(QDate day)
 {
@@ -18,8 +16,10 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
     return {std::move(dateText), std::move(notePath)};
 }
 
-bool NoteExists(const QString &notePath)
+bool NoteExists(const QString &notePath, NoteStamp *found)
 {
-    struct stat status = {};
-    return ::stat(CodePage::toBytes(notePath).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    const NoteStamp stamp = NoteStamp::current(notePath);
+    if (found != nullptr)
+        *found = stamp;
+    return stamp.isNote();
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class NoteStamp;
+
 // A day's note: its long-date text and the full path of its file.
 struct NoteLocation
 {
@@ -19,5 +21,7 @@ QString frenchLongDate(QDate day);
 // again whatever language the diary is started in.
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
 
-// True when a regular file (or a symbolic link to one) lies at notePath. Opens nothing.
-bool NoteExists(const QString &notePath);
+// True when a regular file (or a symbolic link to one) lies at notePath. Opens nothing. found,
+// when given, receives what that one look saw, a look that failed included (a folder that may
+// not be searched, a disk error): such a failure is no proof that there is no note.
+bool NoteExists(const QString &notePath, NoteStamp *found = nullptr);

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "noteentry.h"
 #include "notefailure.h"
+#include "notelimits.h"
 #include "notenaming.h"
 #include "systemerror.h"
 #include "temporarynote.h"
@@ -47,7 +48,7 @@ Refusal rightsRefusal(int folder, const QByteArray &name, const struct stat &not
                 error};
     default:
         return {QStringLiteral("Les droits de la note ne peuvent pas être examinés : ") +
-                    SystemErrorText(error) + QStringLiteral(". Elle est laissée telle quelle."),
+                    systemErrorText(error) + QStringLiteral(". Elle est laissée telle quelle."),
                 error};
     }
 }
@@ -74,9 +75,9 @@ Target openTarget(const QByteArray &path, bool followLink = true)
     NoteEntry entry = OpenNoteEntry(path);
     if (entry.error != 0)
         return noTarget(QStringLiteral("Le dossier de la note ne peut pas être ouvert : ") +
-                            SystemErrorText(entry.error) + u'.',
+                            systemErrorText(entry.error) + u'.',
                         entry.error);
-    const NoteLink link = JudgeNoteLink(path);
+    const NoteLink link = judgeNoteLink(path);
     switch (link.kind) {
     case NoteLink::Kind::None:
         return {std::move(entry), {}, 0};
@@ -86,14 +87,14 @@ Target openTarget(const QByteArray &path, bool followLink = true)
             return openTarget(link.target, false);
         return noTarget(NoteFailure::notRegular(), ELOOP);
     case NoteLink::Kind::Foreign:
-        return noTarget(ForeignLinkReason(), EACCES);
+        return noTarget(foreignLinkReason(), EACCES);
     case NoteLink::Kind::Broken:
         return noTarget(NoteFailure::notRegular(), link.error);
     case NoteLink::Kind::Unknown:
         break;
     }
     return noTarget(QStringLiteral("La note ne peut pas être examinée : ") +
-                        SystemErrorText(link.error) + u'.',
+                        systemErrorText(link.error) + u'.',
                     link.error);
 }
 
@@ -122,6 +123,12 @@ SaveResult save(const QByteArray &path, const QString &text)
     QByteArray bytes = CodePage::toBytes(text);
     if (!existing)
         bytes.append("\r\n");
+    if (!NoteShape::of(bytes).fits())
+        return NoteFailure::refused(
+            QStringLiteral("La note deviendrait trop grande pour que le journal puisse la relire : "
+                           "une note peut faire ") +
+                noteLimitsText() + QStringLiteral(". Rien n'a été modifié."),
+            EFBIG);
 
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
@@ -151,12 +158,22 @@ SaveResult save(const QByteArray &path, const QString &text)
             QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
     const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
-    if (placement.outcome != Placement::Outcome::Placed)
-        return NoteFailure::placementFailed(placement, existing);
+    if (placement.outcome != Placement::Outcome::Placed) {
+        SaveResult failed = NoteFailure::placementFailed(placement, existing);
+        // The note holds the new content all the same: the window remembers it as its own.
+        if (placement.outcome == Placement::Outcome::Unconfirmed)
+            failed.stamp = NoteStamp::at(folder, name);
+        return failed;
+    }
+    // The file now at the note's name, as the window will remember it.
+    const NoteStamp written = NoteStamp::at(folder, name);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0)
-        return NoteFailure::notConfirmed(errno);
-    return {true, {}};
+    if (::fsync(folder) != 0) {
+        SaveResult failed = NoteFailure::notConfirmed(errno);
+        failed.stamp = written;
+        return failed;
+    }
+    return {true, {}, written};
 }
 
 } // namespace
@@ -176,7 +193,7 @@ EraseResult EraseNote(const QString &notePath)
         return {EraseResult::Status::NoNote, {}};
     const auto systemFailed = [](const QString &what, int error) {
         return NoteFailure::eraseRefused(
-            what + QStringLiteral(" : ") + SystemErrorText(error) + u'.', error);
+            what + QStringLiteral(" : ") + systemErrorText(error) + u'.', error);
     };
     const QByteArray path = CodePage::toBytes(notePath);
     const NoteEntry entry = OpenNoteEntry(path);
@@ -210,7 +227,7 @@ EraseResult EraseNote(const QString &notePath)
         return EraseResult{EraseResult::Status::Failed,
                            QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
                                           "l'effacement : ") +
-                               SystemErrorText(errno) +
+                               systemErrorText(errno) +
                                QStringLiteral(". Elle pourrait revenir après une coupure de "
                                               "courant.")};
     return {EraseResult::Status::Erased, {}};

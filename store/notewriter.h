@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notestamp.h"
+
 #include <QString>
 
 // What became of a save; reason says in French why it failed.
@@ -7,6 +9,9 @@ struct SaveResult
 {
     bool saved = false;
     QString reason;
+    // The file the save put at the note's name, even when its durability is in doubt; not looked
+    // at (NotLooked) when the note was left as it was.
+    NoteStamp stamp = {};
 };
 
 // What became of an erase; reason says in French why it failed.
@@ -22,10 +27,11 @@ struct EraseResult
 // atomic and durable: the note is either exactly as it was or exactly the new bytes, written to
 // the disk, with the former note's mode, access list and extended attributes, and its group
 // where the user may give it. A note without its owner's write bit, or that the user may not
-// write, is never replaced. A symbolic link at the note's name is followed only when it is the
-// user's or the folder owner's. Nothing else in the folder is touched. Where the file system
-// cannot rename over a file, the note is written into while its new content waits whole under a
-// hidden name beside it. A failed save says why, what is on the disk, and what the user can do.
+// write, is never replaced, nor is a note made larger than the diary can read again (see
+// NoteShape). A symbolic link at the note's name is followed only when it is the user's or the
+// folder owner's. Nothing else in the folder is touched. Where the file system cannot rename
+// over a file, the note is written into while its new content waits whole under a hidden name
+// beside it. A failed save says why, what is on the disk, and what the user can do.
 SaveResult SaveNote(const QString &notePath, const QString &text);
 
 // Deletes the note at notePath when there is one, durably, unless its rights would keep

@@ -5,12 +5,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char SelfLink[] = "/proc/self/exe";
+// What the system adds to the executable's path once its file is removed or replaced.
+constexpr QByteArrayView Deleted(" (deleted)");
 
 FolderLookup notFound(const QString &why)
 {
@@ -19,36 +22,86 @@ FolderLookup notFound(const QString &why)
                 QStringLiteral(").")};
 }
 
-} // namespace
+FolderLookup moved()
+{
+    return notFound(
+        QStringLiteral("il a été déplacé ou supprimé pendant que le journal était ouvert"));
+}
 
-FolderLookup ProgramFolder()
+// The executable's path as the system gives it now, or the errno of the failure.
+QByteArray executablePath(int *error)
 {
     // The system never gives a path longer than PATH_MAX here; a longer one fails.
     QByteArray path(PATH_MAX, '\0');
     const ssize_t length = ::readlink(SelfLink, path.data(), size_t(path.size()));
-    if (length < 0)
-        return notFound(SystemErrorText(errno));
-    if (length >= path.size())
-        return notFound(SystemErrorText(ENAMETOOLONG));
-    path.truncate(length);
-
-    // A program whose folder was removed, or replaced by another, must not keep its notes
-    // wherever its old path now leads.
-    struct stat self = {};
-    struct stat found = {};
-    if (::stat(SelfLink, &self) != 0)
-        return notFound(SystemErrorText(errno));
-    if (::stat(path.constData(), &found) != 0 || found.st_dev != self.st_dev ||
-        found.st_ino != self.st_ino)
-        return notFound(QStringLiteral("il a été déplacé ou supprimé pendant que le journal "
-                                       "était ouvert"));
-
-    const qsizetype slash = path.lastIndexOf('/');
-    path.truncate(slash > 0 ? slash : 1);
-    return {CodePage::toText(path), {}};
+    *error = length < 0 ? errno : length >= path.size() ? ENAMETOOLONG : 0;
+    path.truncate(*error == 0 ? length : 0);
+    return path;
 }
 
-FolderSource FixedFolder(const QString &path)
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.left(slash > 0 ? slash : 1);
+}
+
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    friend bool operator==(const Identity &, const Identity &) = default;
+};
+
+// The folder's identity; none when it cannot be looked at.
+std::optional<Identity> identityOf(const QByteArray &folder)
+{
+    struct stat status = {};
+    if (::stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return Identity{status.st_dev, status.st_ino};
+}
+
+// A folder lost from the start stays lost.
+FolderSource alwaysLost(const FolderLookup &lost)
+{
+    return [reason = lost.reason] { return FolderLookup{{}, reason}; };
+}
+
+} // namespace
+
+FolderSource programFolder()
+{
+    int error = 0;
+    const QByteArray path = executablePath(&error);
+    if (error != 0)
+        return alwaysLost(notFound(systemErrorText(error)));
+    // The path must lead to this very program: a program whose folder was removed, or replaced
+    // by another, must not keep its notes wherever its old path now leads.
+    struct stat self = {};
+    struct stat found = {};
+    const QByteArray folder = folderOf(path);
+    const std::optional<Identity> identity = identityOf(folder);
+    if (::stat(SelfLink, &self) != 0 || ::stat(path.constData(), &found) != 0 ||
+        found.st_dev != self.st_dev || found.st_ino != self.st_ino || !identity)
+        return alwaysLost(moved());
+
+    return [folder, identity]() -> FolderLookup {
+        if (identityOf(folder) == identity)
+            return {CodePage::toText(folder), {}};
+        // Moved: the system follows the executable, or what was its file, to its new place.
+        int lookError = 0;
+        QByteArray now = executablePath(&lookError);
+        if (now.endsWith(Deleted))
+            now.chop(Deleted.size());
+        const QByteArray nowFolder = folderOf(now);
+        if (lookError == 0 && identityOf(nowFolder) == identity)
+            return {CodePage::toText(nowFolder), {}};
+        return moved();
+    };
+}
+
+FolderSource fixedFolder(const QString &path)
 {
     return [path] { return FolderLookup{path, {}}; };
 }

@@ -16,11 +16,14 @@ struct FolderLookup
 // Finds the folder where notes are kept, afresh at each call.
 using FolderSource = std::function<FolderLookup()>;
 
-// The folder of the running executable, read from the system at each call, so that a folder
-// renamed while the diary runs is followed. Its bytes go through CodePage, so that a name that is
-// not UTF-8 is kept exactly. Not found when the system cannot give the path (a folder deeper than
-// the system's path limit) or the path no longer leads to this program.
-FolderLookup ProgramFolder();
+// The folder that held the running executable when this was called, found again at each call
+// of the answer by its device and inode: at its path while it is still there, else wherever the
+// system now says the executable lies (a folder renamed while the diary runs is followed), even
+// when the executable file itself has been replaced in it, as installing the program again does.
+// Not found when the folder is gone, moved out of reach, or another folder has taken its path;
+// nor when the system cannot give the executable's path at all (a folder deeper than the
+// system's path limit). Paths go through CodePage, so that a name that is not UTF-8 is kept.
+FolderSource programFolder();
 
 // Always the same folder: for a window on a folder of the caller's choice.
-FolderSource FixedFolder(const QString &path);
+FolderSource fixedFolder(const QString &path);

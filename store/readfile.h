@@ -1,17 +1,30 @@
 #pragma once
 
+#include "notelimits.h"
+#include "notestamp.h"
+
 #include <QString>
 
 #include <optional>
 
 class Messenger;
 
-// Notes larger than this are refused before they are read: the text box would take too long to
-// show them, and far more memory than the note's size.
-constexpr qint64 MaximumNoteSize = qint64(64) * 1024 * 1024;
+// The read warning: "Impossible de lire le fichier " and the path.
+QString readWarning(const QString &path);
 
-// The whole content of the file at path as text, every byte of it (see CodePage). When the file
-// cannot be read (refused by the system, not a regular file, larger than MaximumNoteSize, or
-// more than the memory can hold), warns once through messenger with "Impossible de lire le
-// fichier " and the path, and returns nothing.
-std::optional<QString> ReadFileText(const QString &path, Messenger &messenger);
+// What a read found besides the text.
+struct NoteRead
+{
+    // The very file that was read; left alone when nothing was read.
+    NoteStamp stamp;
+    // Why the note could not be read and what the user can do, in French; empty when it was.
+    QString problem;
+};
+
+// The whole content of the file at path as text, every byte of it (see CodePage). A file that
+// changes while it is read (its size, or the file at the name) is read again, so that the text
+// is one the file really held. When the file cannot be read (refused by the system, not a
+// regular file, too large to show (see NoteShape), changing at every try, or more than the
+// memory can hold), warns once through messenger with readWarning and returns nothing.
+std::optional<QString> ReadFileText(const QString &path, Messenger &messenger,
+                                    NoteRead *read = nullptr);

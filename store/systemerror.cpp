@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-QString SystemErrorText(int error)
+QString systemErrorText(int error)
 {
     switch (error) {
     case ENOSPC:

@@ -197,7 +197,7 @@ int TemporaryNote::setMode(mode_t mode)
 
 int TemporaryNote::copyAttributes(int note)
 {
-    return CopyNoteAttributes(note, m_file.get());
+    return copyNoteAttributes(note, m_file.get());
 }
 
 int TemporaryNote::write(const QByteArray &bytes)

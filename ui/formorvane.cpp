@@ -3,7 +3,6 @@
 #include "announcer.h"
 #include "commandbutton.h"
 #include "coveredimage.h"
-#include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -14,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -58,6 +58,11 @@ template <typename Control> Control *place(Control *control, const Placement &p)
     control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     return control;
 }
+
+// What every failed save or erase ends with.
+const QString TypingKept =
+    QStringLiteral("Votre texte est toujours dans la zone de saisie : réessayez une fois la cause "
+                   "réglée, ou copiez-le ailleurs pour le garder.");
 
 QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
 {
@@ -137,6 +142,8 @@ void FormOrvane::Calendar1_Click()
     // Notes written or taken away by another program since the page was shown show too.
     markNoteDays();
     m_unreadableNote.clear();
+    m_shownPath.clear();
+    m_shownStamp = {};
     const bool folderFound = TakeSelectedDay();
     // Set only when the day changes: a screen reader says again a name set anew.
     const QString boxName = QStringLiteral("Note du ") + m_dateText;
@@ -144,15 +151,24 @@ void FormOrvane::Calendar1_Click()
         m_text1->setAccessibleName(boxName);
     if (!folderFound) {
         m_text1->putText({});
-        warnNoFolder(QStringLiteral("Impossible de lire la note du "));
+        warnNoFolder(QStringLiteral("Impossible de lire la note du "), false);
         return;
     }
-    if (!NoteExists(m_notePath)) {
-        m_text1->putText({});
+    NoteStamp found;
+    if (NoteExists(m_notePath, &found)) {
+        showNote();
         return;
     }
-    if (!showNote())
-        m_unreadableNote = m_notePath;
+    m_text1->putText({});
+    // A look that failed does not show that there is no note: one may lie there, unseen.
+    if (found.lookFailed()) {
+        m_messenger.warn(readWarning(m_notePath));
+        markUnreadable(found.problem() +
+                       QStringLiteral(" Choisissez de nouveau le jour pour la relire."));
+        return;
+    }
+    m_shownPath = m_notePath;
+    m_shownStamp = found;
 }
 
 void FormOrvane::Text1_Change()
@@ -163,24 +179,47 @@ void FormOrvane::Text1_Change()
 void FormOrvane::BtValider_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "));
+        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "), true);
         return;
     }
+    const QString failed = QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath;
     // An empty box in front of a note that could not be read is not that note's new text.
     if (m_notePath == m_unreadableNote) {
-        m_messenger.warn(QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath +
-                         QStringLiteral("\nCette note n'a pas pu être lue ; elle est laissée telle "
-                                        "quelle. Choisissez de nouveau le jour pour la relire."));
+        m_messenger.warn(failed +
+                         QStringLiteral("\nCette note n'a pas pu être lue ; elle est laissée "
+                                        "telle quelle. ") +
+                         m_unreadableProblem + u'\n' + TypingKept);
         return;
     }
-    const SaveResult result = SaveNote(m_notePath, m_text1->text());
-    if (!result.saved) {
-        m_messenger.warn(QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath +
-                         u'\n' + result.reason);
+    NoteStamp found;
+    NoteExists(m_notePath, &found);
+    if (found.lookFailed()) {
+        m_messenger.warn(failed + u'\n' + found.problem() +
+                         QStringLiteral(" Rien n'a été modifié.\n") + TypingKept);
+        return;
+    }
+    if (!stillAsShown(found, QStringLiteral("enregistrer le texte de la zone de saisie à sa place"),
+                      QStringLiteral("Remplacer quand même")))
+        return;
+    try {
+        const SaveResult result = SaveNote(m_notePath, m_text1->text());
+        // The diary's own save is what the box now stands for.
+        if (result.stamp.kind() != NoteStamp::Kind::NotLooked) {
+            m_shownPath = m_notePath;
+            m_shownStamp = result.stamp;
+        }
+        if (!result.saved)
+            m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
+        else
+            m_announcer->announce(QStringLiteral("Note enregistrée"));
+    } catch (const std::bad_alloc &) {
+        // The box's text, its conversion or its writing found too little memory.
+        m_messenger.warn(failed +
+                         QStringLiteral("\nLa mémoire manque pour préparer la note ; rien n'a "
+                                        "été modifié. Fermez d'autres programmes.\n") +
+                         TypingKept);
     }
     markNoteDays();
-    if (result.saved)
-        m_announcer->announce(QStringLiteral("Note enregistrée"));
 }
 
 void FormOrvane::BtAnnuler_Click()
@@ -191,9 +230,21 @@ void FormOrvane::BtAnnuler_Click()
 void FormOrvane::BtEffacer_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "));
+        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "), true);
         return;
     }
+    const QString failed = QStringLiteral("Impossible d'effacer le fichier ") + m_notePath;
+    NoteStamp found;
+    NoteExists(m_notePath, &found);
+    if (found.lookFailed()) {
+        m_messenger.warn(failed + u'\n' + found.problem() +
+                         QStringLiteral(" Rien n'a été effacé.\n") + TypingKept);
+        return;
+    }
+    // A note that could not be read can still be erased: the user knows it was not shown.
+    if (found.isNote() && m_notePath != m_unreadableNote &&
+        !stillAsShown(found, QStringLiteral("l'effacer"), QStringLiteral("Effacer quand même")))
+        return;
     const EraseResult result = EraseNote(m_notePath);
     switch (result.status) {
     case EraseResult::Status::Erased:
@@ -201,8 +252,7 @@ void FormOrvane::BtEffacer_Click()
         m_announcer->announce(QStringLiteral("Note effacée"));
         break;
     case EraseResult::Status::Failed:
-        m_messenger.warn(QStringLiteral("Impossible d'effacer le fichier ") + m_notePath + u'\n' +
-                         result.reason);
+        m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
         break;
     case EraseResult::Status::NoNote:
         break;
@@ -226,29 +276,56 @@ bool FormOrvane::TakeSelectedDay()
     return folder.found();
 }
 
-bool FormOrvane::showNote()
+void FormOrvane::showNote()
 {
-    // Measured: the box takes about four times the text's own size to show it.
-    constexpr qsizetype BoxMemoryPerText = 4;
-    std::optional<QString> text = ReadFileText(m_notePath, m_messenger);
+    NoteRead read;
+    const std::optional<QString> text = ReadFileText(m_notePath, m_messenger, &read);
     if (!text) {
         m_text1->putText({});
-        return false;
-    }
-    // A note read whole but too large for the memory left is as unreadable as a refused one.
-    if (!HasRoomFor(text->size() * qsizetype(sizeof(QChar)) * BoxMemoryPerText)) {
-        text.reset();
-        m_text1->putText({});
-        m_messenger.warn(QStringLiteral("Impossible de lire le fichier ") + m_notePath);
-        return false;
+        markUnreadable(read.problem);
+        return;
     }
     m_text1->putText(*text);
-    return true;
+    m_shownPath = m_notePath;
+    m_shownStamp = read.stamp;
 }
 
-void FormOrvane::warnNoFolder(const QString &action)
+void FormOrvane::markUnreadable(const QString &problem)
 {
-    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem);
+    m_unreadableNote = m_notePath;
+    m_unreadableProblem = problem;
+}
+
+bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn)
+{
+    // A day shown without a note, or not shown at all (the calendar moved without a load), has
+    // nothing to lose where there is still no note.
+    const NoteStamp shown = m_shownPath == m_notePath ? m_shownStamp : NoteStamp::noNote();
+    if (found == shown)
+        return true;
+    QString what;
+    if (m_shownPath != m_notePath)
+        what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
+    else if (!shown.isNote())
+        what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "
+                              "jour est affiché.");
+    else if (!found.isNote())
+        what = QStringLiteral("La note du %1 a été effacée par un autre programme depuis qu'elle "
+                              "est affichée.");
+    else
+        what = QStringLiteral("La note du %1 a été modifiée par un autre programme depuis "
+                              "qu'elle est affichée.");
+    return m_messenger.ask(what.arg(m_dateText) + QStringLiteral("\n\nVoulez-vous quand même ") +
+                               action +
+                               QStringLiteral(" ? Si vous la laissez, elle reste telle quelle "
+                                              "et votre texte reste dans la zone de saisie."),
+                           goOn, QStringLiteral("Laisser la note"));
+}
+
+void FormOrvane::warnNoFolder(const QString &action, bool typingKept)
+{
+    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem +
+                     (typingKept ? u'\n' + TypingKept : QString()));
 }
 
 void FormOrvane::markNoteDays()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notestamp.h"
 #include "programfolder.h"
 
 #include <QDate>
@@ -35,9 +36,15 @@ private:
 
     // False when the note folder cannot be found: NotePath is then empty.
     bool TakeSelectedDay();
-    // Puts the note read from NotePath into the box; false when it could not be read or shown.
-    bool showNote();
-    void warnNoFolder(const QString &action);
+    // Puts the note read from NotePath into the box and remembers it; otherwise empties the box
+    // and marks the note as unreadable.
+    void showNote();
+    void markUnreadable(const QString &problem);
+    // Whether the note now at NotePath (found) is the one the box was filled from, or the user
+    // says to go on anyway (goOn, the caption of the button that does it).
+    bool stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn);
+    // typingKept: the action left typing in the box, which the user may want to keep.
+    void warnNoFolder(const QString &action, bool typingKept);
     // Bolds the calendar's shown days that have a note.
     void markNoteDays();
     void setPendingEdit(bool pending);
@@ -59,6 +66,11 @@ private:
     QString m_notePath;
     // Why the note folder could not be found when the day was last taken.
     QString m_folderProblem;
-    // The note that the box should show but could not read: a save must not replace it.
+    // The note that the box should show but could not read: a save must not replace it; and
+    // why it could not be read.
     QString m_unreadableNote;
+    QString m_unreadableProblem;
+    // The note the box was last filled from, as it was then: its path and what lay there.
+    QString m_shownPath;
+    NoteStamp m_shownStamp;
 };

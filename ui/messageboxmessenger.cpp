@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 void MessageBoxMessenger::warn(const QString &text)
 {
@@ -9,4 +10,16 @@ void MessageBoxMessenger::warn(const QString &text)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+bool MessageBoxMessenger::ask(const QString &text, const QString &goOn, const QString &leave)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *goOnButton = box.addButton(goOn, QMessageBox::DestructiveRole);
+    QPushButton *leaveButton = box.addButton(leave, QMessageBox::RejectRole);
+    box.setDefaultButton(leaveButton);
+    box.setEscapeButton(leaveButton);
+    box.exec();
+    return box.clickedButton() == goOnButton;
 }

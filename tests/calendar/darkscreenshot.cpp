@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     }
 
     MessageBoxMessenger messenger;
-    FormOrvane window(FixedFolder(folder.path()), messenger);
+    FormOrvane window(fixedFolder(folder.path()), messenger);
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) {

@@ -354,6 +354,30 @@ class CMakeInstallTest(DiaryUnderX):
                            {self.today: b"Bonsoir\r\n"})
 
 
+class InstallWhileOpenTest(DiaryUnderX):
+    def test_saves_go_on_into_the_same_folder(self):
+        """scripts/install replaces the program file while the diary runs from it: the diary
+        keeps its notes in the folder that held it."""
+        home = self.work / "home"
+        home.mkdir()
+        folder = home / "Orvane"
+        self.assertRuns(run("install", "--program", ARGS.program, home=home))
+        process = self.start([str(folder / "orvane")], dict(self.env, HOME=str(home)))
+        window = self.window_of(process)
+        self.x.type_in_box(window, "avant")
+        self.x.press(window, "BtValider")
+        wait_for("the first save", lambda: notes_in(folder) == {self.today: b"avant\r\n"})
+
+        installed = os.stat(folder / "orvane").st_ino
+        self.assertRuns(run("install", "--program", ARGS.program, home=home))
+        self.assertNotEqual(os.stat(folder / "orvane").st_ino, installed)
+        self.assertTrue(os.readlink(f"/proc/{process.pid}/exe").endswith(" (deleted)"))
+        self.save_and_quit(process, window, " puis", folder, {self.today: b"avant puis"})
+
+    def assertRuns(self, result):
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+
 class OpenTest(DiaryUnderX):
     # Packages of the test command's tools, none of which running the diary needs.
     NOT_FOR_OPEN = ["clang*", "libclang*", "llvm*", "cppcheck", "xvfb", "xdotool", "openbox",

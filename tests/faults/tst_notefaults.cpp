@@ -1,6 +1,8 @@
 #include "diary.h"
 #include "faultinjection.h"
 #include "notefolder.h"
+#include "notelimits.h"
+#include "permissionsguard.h"
 #include "testchild.h"
 #include "testfiles.h"
 
@@ -11,11 +13,14 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using Call = FaultInjection::Call;
 Q_DECLARE_METATYPE(Call)
@@ -51,6 +56,21 @@ using Faults = QList<Fault>;
 // A file system without O_TMPFILE (FAT, some network shares) makes the store name its file.
 const Fault NoUnnamedFiles{Call::OpenUnnamed, EOPNOTSUPP};
 
+// Leaves this process room for about room bytes more of address space; answers the limits as they
+// were, which the process may put back.
+rlimit limitAddressSpace(qint64 room)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_AS, &limit);
+    const rlimit before = limit;
+    QFile status(QStringLiteral("/proc/self/statm"));
+    const qint64 pages =
+        status.open(QIODevice::ReadOnly) ? status.readAll().split(' ').value(0).toLongLong() : 0;
+    limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
+    ::setrlimit(RLIMIT_AS, &limit);
+    return before;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Faults)
@@ -79,6 +99,12 @@ private slots:
     void unreadableNoteIsNotReplaced_data();
     void unreadableNoteIsNotReplaced();
     void boxWithoutMemoryForTheNote();
+    void saveWithoutMemory();
+    void saveBeyondTheLimit();
+    void changedWhileShown_data();
+    void changedWhileShown();
+    void lookupFails_data();
+    void lookupFails();
 };
 
 void TestNoteFaults::saveFault_data()
@@ -501,40 +527,225 @@ void TestNoteFaults::unreadableNoteIsNotReplaced()
 }
 
 // With too little memory left to show a note that could be read, the diary warns and goes on
-// with an empty box instead of dying inside Qt; the note stays as it is.
+// with an empty box instead of dying inside Qt; the note stays as it is, and a save over it says
+// that memory was short.
 void TestNoteFaults::boxWithoutMemoryForTheNote()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer needs the whole address space: no limit can be set under it");
 #endif
     NoteFolder folder;
+    // Within the size and line limits.
     const QByteArray line = "Une journée ordinaire, racontée ligne après ligne.\r\n";
-    const QByteArray note = line.repeated(48 * 1024 * 1024 / line.size());
+    const QByteArray note = line.repeated(16 * 1024 * 1024 / line.size());
+    QVERIFY(NoteShape::of(note).fits());
     QVERIFY(folder.write(Today, note));
 
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
         // Room for the note's bytes and text, not for the box's layout of it.
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        QFile status(QStringLiteral("/proc/self/statm"));
-        const qint64 pages = status.open(QIODevice::ReadOnly)
-                                 ? status.readAll().split(' ').value(0).toLongLong()
-                                 : 0;
-        limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + 400LL * 1024 * 1024);
-        ::setrlimit(RLIMIT_AS, &limit);
+        limitAddressSpace(100LL * 1024 * 1024);
         Diary diary(folder);
         const bool warned =
             diary.messenger.warnings ==
             QStringList(QStringLiteral("Impossible de lire le fichier ") + folder.notePath(Today));
-        ::_exit(warned && diary.box()->document()->isEmpty() && diary.clean() ? 0 : 1);
+        const bool clean = diary.box()->document()->isEmpty() && diary.clean();
+        diary.type(QStringLiteral("Z"));
+        diary.click("BtValider");
+        const bool told = diary.messenger.warnings.size() == 2 &&
+                          diary.messenger.warnings.last().contains(QStringLiteral("mémoire"));
+        ::_exit(warned && clean && told ? 0 : 1);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFEXITED(status), "the diary died without memory");
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(folder.read(Today), note);
+}
+
+// Memory runs out while "Valider" takes the box's text: a message, no abort, the typing kept in
+// the box and the note as it was.
+void TestNoteFaults::saveWithoutMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer needs the whole address space: no limit can be set under it");
+#endif
+    NoteFolder folder;
+    const QByteArray line = "Une journée ordinaire, racontée ligne après ligne.\r\n";
+    const QByteArray note = line.repeated(8 * 1024 * 1024 / line.size());
+    QVERIFY(folder.write(Today, note));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        Diary diary(folder);
+        diary.type(QStringLiteral("Z"));
+        const qsizetype length = diary.box()->document()->characterCount();
+        // No more address space, and every free block the process holds taken, but for small
+        // ones scattered about: far less than the box's 16 MB text.
+        const rlimit unlimited = limitAddressSpace(0);
+        std::vector<void *> hoard;
+        for (size_t size = 1 << 20; size >= 4096; size /= 2) {
+            while (void *block = std::malloc(size))
+                hoard.push_back(block);
+        }
+        for (qsizetype i = 0; i < 512 && i < qsizetype(hoard.size()); i += 2)
+            std::free(std::exchange(hoard[hoard.size() - 1 - i], nullptr));
+        diary.click("BtValider");
+        for (void *block : hoard)
+            std::free(block);
+        ::setrlimit(RLIMIT_AS, &unlimited);
+        const bool told =
+            diary.messenger.warnings.size() == 1 &&
+            diary.messenger.warnings.first().startsWith(
+                QStringLiteral("Impossible d'enregistrer le fichier ") + folder.notePath(Today)) &&
+            diary.messenger.warnings.first().contains(QStringLiteral("La mémoire manque")) &&
+            diary.messenger.warnings.first().contains(QStringLiteral("zone de saisie"));
+        const bool kept = diary.box()->document()->characterCount() == length &&
+                          diary.box()->toPlainText().endsWith(QStringLiteral("ligne.\nZ")) &&
+                          diary.pendingEdit();
+        ::_exit(told && kept ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the diary died without memory");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(folder.read(Today), note);
+}
+
+// The largest note the diary shows is saved back unchanged; one line more would make a note it
+// could not read again, and is refused with the limits named, the note and the typing kept.
+void TestNoteFaults::saveBeyondTheLimit()
+{
+    NoteFolder folder;
+    // Empty lines, the dearest to show for their size: as many as the limits take.
+    qsizetype fits = 0;
+    qsizetype refused = MaximumNoteSize / 2;
+    while (refused - fits > 1) {
+        const qsizetype middle = fits + (refused - fits) / 2;
+        (NoteShape::of(QByteArray("\r\n").repeated(middle)).fits() ? fits : refused) = middle;
+    }
+    const QByteArray note = QByteArray("\r\n").repeated(fits);
+    QVERIFY(folder.write(Today, note));
+    Diary diary(folder);
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    diary.type(QStringLiteral("x\b"));
+    diary.click("BtValider");
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    QCOMPARE(folder.read(Today), note);
+
+    QTest::keyClick(diary.box(), Qt::Key_Return);
+    diary.click("BtValider");
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QVERIFY2(warning.startsWith(QStringLiteral("Impossible d'enregistrer le fichier ")) &&
+                 warning.contains(QStringLiteral("trop grande")) &&
+                 warning.contains(QStringLiteral("64 Mio")) &&
+                 warning.contains(QStringLiteral("zone de saisie")),
+             qPrintable(warning));
+    QCOMPARE(folder.read(Today), note);
+    QCOMPARE(diary.box()->blockCount(), NoteShape::of(note).lines + 1);
+    QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::changedWhileShown_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("shrinks") << QStringLiteral("shrink") << QByteArray("la note");
+    QTest::newRow("grows") << QStringLiteral("grow") << OldNote + "ajout\r\n";
+}
+
+// Another program changes the note while the window reads it: the box shows what the file
+// holds afterwards, never a tail of spaces nor a cut text, and a save writes that back.
+void TestNoteFaults::changedWhileShown()
+{
+    QFETCH(QString, change);
+    QFETCH(QByteArray, shown);
+    NoteFolder folder;
+    const QString note = folder.notePath(Today);
+    QVERIFY(folder.write(Today, OldNote));
+    bool changed = false;
+    std::optional<Diary> diary;
+    {
+        const Injection injection(folder);
+        FaultInjection::beforeRead([&] {
+            if (std::exchange(changed, true))
+                return;
+            QFile file(note);
+            if (change == QStringLiteral("shrink"))
+                file.resize(shown.size());
+            else if (file.open(QIODevice::Append))
+                file.write("ajout\r\n");
+        });
+        diary.emplace(folder);
+    }
+    QVERIFY(changed);
+    QVERIFY(diary->messenger.warnings.isEmpty());
+    QCOMPARE(diary->box()->toPlainText().toUtf8(), QByteArray(shown).replace("\r\n", "\n"));
+    diary->type(QStringLiteral("x\b"));
+    diary->click("BtValider");
+    QVERIFY(diary->messenger.questions.isEmpty());
+    QCOMPARE(folder.read(Today), shown);
+}
+
+void TestNoteFaults::lookupFails_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("access refused") << EACCES;
+    QTest::newRow("disk error") << EIO;
+    QTest::newRow("folder without search permission") << 0;
+}
+
+// A look at the note's name that fails for any reason but "no such file" is no proof that the
+// day has no note: the read warning, then neither "Valider" nor "Effacer" touches the note, and
+// each says why. Once the note can be seen again, the day loads as usual.
+void TestNoteFaults::lookupFails()
+{
+    QFETCH(int, error);
+    if (error == 0 && TestChild::runAsOrdinaryUser())
+        return;
+    NoteFolder folder;
+    const QString note = folder.notePath(Today);
+    QVERIFY(folder.write(Today, OldNote));
+    const PermissionsGuard unlockLater(folder.path());
+    std::optional<Injection> injection;
+    if (error != 0) {
+        injection.emplace(folder);
+        FaultInjection::failAlways(Call::Stat, error);
+    } else {
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    Diary diary(folder);
+    QCOMPARE(diary.messenger.warnings,
+             QStringList(QStringLiteral("Impossible de lire le fichier ") + note));
+    QVERIFY(diary.box()->document()->isEmpty());
+    diary.type(QStringLiteral("Z"));
+    diary.click("BtValider");
+    diary.click("BtEffacer");
+    QCOMPARE(diary.messenger.warnings.size(), 3);
+    const QString saving = diary.messenger.warnings.at(1);
+    QVERIFY2(saving.startsWith(QStringLiteral("Impossible d'enregistrer le fichier ") + note +
+                               QStringLiteral("\nCette note n'a pas pu être lue")) &&
+                 saving.contains(QStringLiteral("ne peut pas voir")),
+             qPrintable(saving));
+    const QString erasing = diary.messenger.warnings.at(2);
+    QVERIFY2(erasing.startsWith(QStringLiteral("Impossible d'effacer le fichier ") + note +
+                                QStringLiteral("\nLe journal ne peut pas voir")) &&
+                 erasing.contains(QStringLiteral("Rien n'a été effacé")),
+             qPrintable(erasing));
+    QVERIFY(diary.messenger.questions.isEmpty());
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("Z"));
+    QVERIFY(diary.pendingEdit());
+
+    injection.reset();
+    QVERIFY(QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(folder.read(Today), OldNote);
+    diary.click("BtAnnuler");
+    QCOMPARE(diary.box()->toPlainText(), QStringLiteral("la note d'hier\n"));
 }
 
 QTEST_MAIN(TestNoteFaults)

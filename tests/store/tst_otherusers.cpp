@@ -163,7 +163,7 @@ void TestOtherUsers::linkAtTheNotesName()
         QCOMPARE(TestFiles::mode(note), mode_t(0));
         return;
     }
-    const QByteArray refusal = ForeignLinkReason().toUtf8();
+    const QByteArray refusal = foreignLinkReason().toUtf8();
     QVERIFY2(lines[0].startsWith("refused " + refusal), answer->constData());
     QCOMPARE(lines[1], "unreadable " + QStringLiteral("Impossible de lire le fichier ").toUtf8() +
                            QFile::encodeName(note));

@@ -1,4 +1,5 @@
 #include "faultinjection.h"
+#include "notestamp.h"
 #include "permissionsguard.h"
 #include "readfile.h"
 #include "recordingmessenger.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,8 +31,13 @@ private slots:
     void folderThatCannotBeListed();
     void tooLarge_data();
     void tooLarge();
+    void largestOfEachShape_data();
+    void largestOfEachShape();
     void shortRead_data();
     void shortRead();
+    void changedWhileRead_data();
+    void changedWhileRead();
+    void stampOfTheFileRead();
     void readError_data();
     void readError();
 };
@@ -41,6 +48,19 @@ namespace {
 using MakeEntry = std::function<bool(const QString &)>;
 
 const QString Warning = QStringLiteral("Impossible de lire le fichier ");
+
+// The longest start of note that the limits take.
+QByteArray largestFitting(QByteArray note)
+{
+    qsizetype fits = 0;
+    qsizetype refused = note.size() + 1;
+    while (refused - fits > 1) {
+        const qsizetype middle = fits + (refused - fits) / 2;
+        (NoteShape::of(QByteArrayView(note).first(middle)).fits() ? fits : refused) = middle;
+    }
+    note.truncate(fits);
+    return note;
+}
 
 } // namespace
 
@@ -111,8 +131,6 @@ void TestReadFile::unreadable()
     QCOMPARE(messenger.warnings, QStringList{Warning + path});
 }
 
-// A note larger than the box can show in a few seconds is refused with the warning, before any
-// buffer is made for it; one of the largest size allowed is read whole.
 // A note in a folder that its user may enter but not list is read as any other.
 void TestReadFile::folderThatCannotBeListed()
 {
@@ -131,20 +149,19 @@ void TestReadFile::folderThatCannotBeListed()
     QCOMPARE(messenger.warnings, QStringList());
 }
 
+// A note larger than the size limit is refused with the warning, before any buffer is made for
+// it.
 void TestReadFile::tooLarge_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("the largest note") << MaximumNoteSize << false;
-    QTest::newRow("one byte more") << MaximumNoteSize + 1 << true;
-    QTest::newRow("2 GiB") << (qint64(1) << 31) << true;
-    QTest::newRow("4 GiB and 3 bytes") << (qint64(1) << 32) + 3 << true;
+    QTest::newRow("one byte more") << MaximumNoteSize + 1;
+    QTest::newRow("2 GiB") << (qint64(1) << 31);
+    QTest::newRow("4 GiB and 3 bytes") << (qint64(1) << 32) + 3;
 }
 
 void TestReadFile::tooLarge()
 {
     QFETCH(qint64, size);
-    QFETCH(bool, refused);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
     QFile file(path);
@@ -155,13 +172,10 @@ void TestReadFile::tooLarge()
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     RecordingMessenger messenger;
-    const std::optional<QString> text = ReadFileText(path, messenger);
-    if (!refused) {
-        QCOMPARE(messenger.warnings, QStringList());
-        QCOMPARE(text.value_or(QString()).size(), size);
-        return;
-    }
+    NoteRead read;
+    const std::optional<QString> text = ReadFileText(path, messenger, &read);
     QCOMPARE(text, std::nullopt);
+    QVERIFY2(read.problem.contains(QStringLiteral("trop grande")), qPrintable(read.problem));
     QCOMPARE(messenger.warnings, QStringList{Warning + path});
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
@@ -172,9 +186,48 @@ void TestReadFile::tooLarge()
             QStringLiteral("peak memory grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
 }
 
-// A file that delivers fewer bytes than its size said (it shrank while being read) reads as
-// text of the announced size whose missing tail is spaces; a read error is no short file, and
-// refuses the whole note.
+// The largest note of each shape is read whole; one byte more is refused with the warning and
+// a reason that names the limits, whose cost lies in the lines as much as in the bytes.
+void TestReadFile::largestOfEachShape_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("empty lines") << QByteArray("\r\n");
+    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n");
+    QTest::newRow("one line") << QByteArray("x");
+    QTest::newRow("ordinary lines") << QByteArray("Une journ\xc3\xa9"
+                                                  "e ordinaire, racont\xc3\xa9"
+                                                  "e ligne apr\xc3\xa8s ligne.\r\n");
+}
+
+void TestReadFile::largestOfEachShape()
+{
+    QFETCH(QByteArray, line);
+    const QByteArray candidate = line.repeated(MaximumNoteSize / line.size());
+    const QByteArray largest = largestFitting(candidate);
+    QVERIFY(largest.size() > 1024 * 1024);
+    QVERIFY(largest.size() < MaximumNoteSize);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+
+    QVERIFY(TestFiles::write(path, largest));
+    RecordingMessenger messenger;
+    const std::optional<QString> text = ReadFileText(path, messenger);
+    QCOMPARE(messenger.warnings, QStringList());
+    QVERIFY(text.has_value());
+    QCOMPARE(text->size(), QString::fromUtf8(largest).size());
+
+    QVERIFY(TestFiles::write(path, candidate.first(largest.size() + 1)));
+    NoteRead read;
+    QCOMPARE(ReadFileText(path, messenger, &read), std::nullopt);
+    QCOMPARE(messenger.warnings, QStringList{Warning + path});
+    QVERIFY2(read.problem.contains(QStringLiteral("trop grande")) &&
+                 read.problem.contains(QStringLiteral("64 Mio")) &&
+                 !read.problem.contains(QStringLiteral("de nouveau")),
+             qPrintable(read.problem));
+}
+
+// A file that delivers fewer bytes than its size said, at every try, is refused: its missing
+// tail is never made up.
 void TestReadFile::shortRead_data()
 {
     QTest::addColumn<qint64>("delivered");
@@ -196,9 +249,85 @@ void TestReadFile::shortRead()
     RecordingMessenger messenger;
     const std::optional<QString> text = ReadFileText(path, messenger);
     FaultInjection::reset();
+    QCOMPARE(text, std::nullopt);
+    QCOMPARE(messenger.warnings, QStringList{Warning + path});
+}
+
+// Another program changes the note while it is read: the text is what the file holds once it
+// holds still, never a mix nor a made-up tail; a file that never holds still is refused.
+void TestReadFile::changedWhileRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<std::optional<QByteArray>>("result");
+    const QByteArray old = QByteArray("abcdefghij").repeated(10);
+    QTest::newRow("shrinks") << QStringLiteral("shrink") << 1 << std::optional(old.first(40));
+    QTest::newRow("grows") << QStringLiteral("grow") << 1 << std::optional(old + "ajout\r\n");
+    QTest::newRow("replaced") << QStringLiteral("replace") << 1
+                              << std::optional(QByteArray("une autre note"));
+    QTest::newRow("grows at every read")
+        << QStringLiteral("grow") << 1000 << std::optional<QByteArray>();
+}
+
+void TestReadFile::changedWhileRead()
+{
+    QFETCH(QString, change);
+    QFETCH(int, times);
+    QFETCH(std::optional<QByteArray>, result);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+    QVERIFY(TestFiles::write(path, QByteArray("abcdefghij").repeated(10)));
+
+    FaultInjection::watch(QFile::encodeName(folder.path()));
+    int done = 0;
+    FaultInjection::beforeRead([&] {
+        if (done++ >= times)
+            return;
+        QFile file(path);
+        if (change == QStringLiteral("shrink")) {
+            file.resize(40);
+        } else if (change == QStringLiteral("grow")) {
+            if (file.open(QIODevice::Append))
+                file.write(done == 1 ? "ajout\r\n" : "+");
+        } else {
+            const QString other = folder.filePath(QStringLiteral("autre"));
+            TestFiles::write(other, "une autre note");
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData());
+        }
+    });
+    RecordingMessenger messenger;
+    NoteRead read;
+    const std::optional<QString> text = ReadFileText(path, messenger, &read);
+    FaultInjection::reset();
+    QVERIFY(done > 0);
+    if (!result) {
+        QCOMPARE(text, std::nullopt);
+        QCOMPARE(messenger.warnings, QStringList{Warning + path});
+        return;
+    }
     QCOMPARE(messenger.warnings, QStringList());
-    QCOMPARE(text,
-             QString::fromLatin1(bytes.first(delivered)) + QString(bytes.size() - delivered, u' '));
+    QCOMPARE(text, QString::fromLatin1(*result));
+    QCOMPARE(read.stamp, NoteStamp::current(path));
+}
+
+// The stamp describes the very file read, and no longer matches once the note is changed.
+void TestReadFile::stampOfTheFileRead()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
+    RecordingMessenger messenger;
+    NoteRead read;
+    QVERIFY(ReadFileText(path, messenger, &read));
+    QVERIFY(read.stamp.isNote());
+    QCOMPARE(read.stamp, NoteStamp::current(path));
+    QVERIFY(read.problem.isEmpty());
+
+    // Same size, written again: the modification time tells it apart.
+    QVERIFY(TestFiles::write(path, "abd\r\n"));
+    QVERIFY(read.stamp != NoteStamp::current(path));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(NoteStamp::current(path), NoteStamp::noNote());
 }
 
 // A read that fails, or a look at the note's name that fails, is never taken for a short note.

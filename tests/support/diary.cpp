@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-Diary::Diary(const NoteFolder &folder) : window(FixedFolder(folder.path()), messenger) {}
+Diary::Diary(const NoteFolder &folder) : window(fixedFolder(folder.path()), messenger) {}
 
 QPlainTextEdit *Diary::box() const
 {

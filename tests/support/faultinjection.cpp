@@ -1,5 +1,6 @@
 #include "faultinjection.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <cerrno>
@@ -31,11 +32,14 @@ struct State
     QSet<int> descriptors;   // opened in the folder
     QSet<int> folderHandles; // the folder itself
     QList<Fault> faults;
+    QMap<FaultInjection::Call, int> lasting;
     QList<FaultInjection::Call> calls;
     qint64 readLimit = -1;
     qint64 readSoFar = 0;
     std::optional<QByteArray> swapBytes;
     bool loseRenamed = false;
+    std::function<void()> beforeRead;
+    bool inAction = false;
 };
 
 State &state()
@@ -76,6 +80,10 @@ bool failing(FaultInjection::Call call)
 {
     State &s = state();
     s.calls.append(call);
+    if (const auto lasting = s.lasting.constFind(call); lasting != s.lasting.cend()) {
+        errno = *lasting;
+        return true;
+    }
     for (qsizetype i = 0; i < s.faults.size(); ++i) {
         Fault &fault = s.faults[i];
         if (fault.call != call)
@@ -210,11 +218,23 @@ void loseAtRename()
     state().loseRenamed = true;
 }
 
+void failAlways(Call call, int error)
+{
+    const std::lock_guard lock(state().mutex);
+    state().lasting.insert(call, error);
+}
+
 void truncateReads(qint64 bytes)
 {
     const std::lock_guard lock(state().mutex);
     state().readLimit = bytes;
     state().readSoFar = 0;
+}
+
+void beforeRead(const std::function<void()> &action)
+{
+    const std::lock_guard lock(state().mutex);
+    state().beforeRead = action;
 }
 
 qsizetype pendingFaults()
@@ -237,10 +257,12 @@ void reset()
     s.descriptors.clear();
     s.folderHandles.clear();
     s.faults.clear();
+    s.lasting.clear();
     s.calls.clear();
     s.readLimit = -1;
     s.swapBytes.reset();
     s.loseRenamed = false;
+    s.beforeRead = nullptr;
 }
 
 } // namespace FaultInjection
@@ -301,6 +323,11 @@ ssize_t read(int fd, void *buffer, size_t count)
     {
         const std::lock_guard lock(state().mutex);
         State &s = state();
+        if (watched(fd) && s.beforeRead && !s.inAction) {
+            s.inAction = true;
+            s.beforeRead();
+            s.inAction = false;
+        }
         if (watched(fd)) {
             if (failing(FaultInjection::Call::Read))
                 return -1;
@@ -463,6 +490,28 @@ int unlink(const char *path)
             return -1;
     }
     return realUnlink(path);
+}
+
+int stat(const char *path, struct stat *status)
+{
+    static const auto realStat = real<int (*)(const char *, struct stat *)>("stat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(path) && failing(FaultInjection::Call::Stat))
+            return -1;
+    }
+    return realStat(path, status);
+}
+
+int stat64(const char *path, struct stat64 *status)
+{
+    static const auto realStat64 = real<int (*)(const char *, struct stat64 *)>("stat64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (inFolder(path) && failing(FaultInjection::Call::Stat))
+            return -1;
+    }
+    return realStat64(path, status);
 }
 
 DIR *opendir(const char *path)

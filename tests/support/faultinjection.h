@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 // Makes the system calls that the note store makes in one folder fail on demand, and records
 // them. Linked into a test executable, it stands in front of the C library's functions of the
 // same names; calls that concern other files go straight through.
@@ -28,6 +30,7 @@ enum class Call {
     Close,
     Unlink,
     ListFolder,
+    Stat, // stat of a name in the folder
 };
 
 // Watches folder (an absolute path) from now on; forgets every earlier folder, fault and call.
@@ -41,8 +44,13 @@ void swapAtRename(const QByteArray &bytes);
 // The next rename in the watched folder fails with EPERM and removes both of its files, as
 // Debian 12's fusefat does when a file is renamed onto an accented name.
 void loseAtRename();
+// Every call of this kind in the watched folder fails with error until reset.
+void failAlways(Call call, int error);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.
 void truncateReads(qint64 bytes);
+// Runs action before each read in the watched folder, as another program changing the file
+// while the store reads it; reads that action makes itself go straight through.
+void beforeRead(const std::function<void()> &action);
 // How many faults asked for have not happened yet.
 qsizetype pendingFaults();
 // The calls made in the watched folder since watch(), in order.

@@ -126,7 +126,7 @@ void TestFormOrvane::unreadableNoteAtStartUp()
     });
     closer.start(10);
     MessageBoxMessenger messenger;
-    FormOrvane window(FixedFolder(folder.path()), messenger);
+    FormOrvane window(fixedFolder(folder.path()), messenger);
     closer.stop();
 
     QCOMPARE(seen, QStringList(
@@ -291,20 +291,22 @@ void TestFormOrvane::commandsTakeTheCalendarsDay_data()
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<Note>("tomorrowAfter");
     QTest::addColumn<QString>("boxAfter");
+    QTest::addColumn<bool>("asked");
     QTest::newRow("Valider") << QByteArray("BtValider") << Note("aujourd'hui!")
-                             << QStringLiteral("aujourd'hui!");
+                             << QStringLiteral("aujourd'hui!") << true;
     QTest::newRow("Annuler") << QByteArray("BtAnnuler") << Note("demain")
-                             << QStringLiteral("demain");
-    QTest::newRow("Effacer") << QByteArray("BtEffacer") << Note() << QString();
+                             << QStringLiteral("demain") << false;
+    QTest::newRow("Effacer") << QByteArray("BtEffacer") << Note() << QString() << true;
 }
 
 // Each command reads the calendar's day when it runs, even when the program itself moved the
-// calendar since the last load.
+// calendar since the last load; a save or an erase of a note the box never showed asks first.
 void TestFormOrvane::commandsTakeTheCalendarsDay()
 {
     QFETCH(QByteArray, button);
     QFETCH(std::optional<QByteArray>, tomorrowAfter);
     QFETCH(QString, boxAfter);
+    QFETCH(bool, asked);
     NoteFolder folder;
     QVERIFY(folder.write(Today, "aujourd'hui"));
     QVERIFY(folder.write(Tomorrow, "demain"));
@@ -313,7 +315,9 @@ void TestFormOrvane::commandsTakeTheCalendarsDay()
     qobject_cast<MonthCalendar *>(diary.calendar())->setValue(Tomorrow);
     QCOMPARE(diary.box()->toPlainText(), QStringLiteral("aujourd'hui!"));
 
+    diary.messenger.goOn = true;
     diary.click(button.constData());
+    QCOMPARE(diary.messenger.questions.size(), asked ? 1 : 0);
     QCOMPARE(folder.read(Today), QByteArray("aujourd'hui"));
     QCOMPARE(folder.read(Tomorrow), tomorrowAfter);
     QCOMPARE(diary.box()->toPlainText(), boxAfter);

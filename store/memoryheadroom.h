@@ -5,4 +5,4 @@
 // Whether this process can still take about bytes more memory, asked of the system by reserving
 // them for a moment. Qt's widgets cannot recover from an allocation that fails inside them, so
 // the text box is never given more than the process has room for.
-bool HasRoomFor(qsizetype bytes);
+bool hasRoomFor(qsizetype bytes);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-bool HasRoomFor(qsizetype bytes)
+bool hasRoomFor(qsizetype bytes)
 {
     void *reserved = std::malloc(size_t(bytes));
     const bool room = reserved != nullptr;

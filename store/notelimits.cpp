@@ -1,0 +1,86 @@
+#include "notelimits.h"
+
+#include <QLocale>
+
+namespace {
+
+// The box shows about 7 lines of the note at once; a few more stand for a taller font.
+constexpr qint64 FirstScreenLines = 16;
+
+// What showing a note costs, in the time the box takes for one byte of ordinary prose (about
+// 30 ns here): a line costs about 2.5 µs when empty and 3.7 µs when it holds a few letters, a
+// character on the first screen about 700 ns more.
+constexpr qint64 LineCost = 120;
+constexpr qint64 FirstScreenByteCost = 22;
+// About two seconds.
+constexpr qint64 MaximumCost = MaximumNoteSize;
+
+// What the box holds in memory: the text itself in UTF-16 and its copy in the document, about
+// 100 bytes for each line, and about 40 bytes for each character it lays out.
+constexpr qint64 MemoryPerByte = 8;
+constexpr qint64 MemoryPerLine = 110;
+constexpr qint64 MemoryPerFirstScreenByte = 45;
+
+qint64 cost(const NoteShape &shape)
+{
+    return shape.bytes + LineCost * shape.lines + FirstScreenByteCost * shape.firstScreenBytes;
+}
+
+// The length of the line break at the start of bytes, 0 when there is none.
+qsizetype breakAt(QByteArrayView bytes, qsizetype at)
+{
+    const char c = bytes[at];
+    if (c == '\n')
+        return 1;
+    if (c == '\r')
+        return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+    if ((c == '\xe2' || c == '\xef') && at + 2 < bytes.size()) {
+        const QByteArrayView three = bytes.sliced(at, 3);
+        if (three == "\xe2\x80\xa9" || three == "\xef\xb7\x90" || three == "\xef\xb7\x91")
+            return 3;
+    }
+    return 0;
+}
+
+} // namespace
+
+NoteShape NoteShape::of(QByteArrayView bytes)
+{
+    NoteShape shape;
+    shape.bytes = bytes.size();
+    shape.firstScreenBytes = bytes.size();
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = breakAt(bytes, at);
+        at += qMax<qsizetype>(length, 1);
+        if (length == 0)
+            continue;
+        if (shape.lines == FirstScreenLines)
+            shape.firstScreenBytes = at;
+        ++shape.lines;
+    }
+    return shape;
+}
+
+bool NoteShape::fits() const
+{
+    return bytes <= MaximumNoteSize && cost(*this) <= MaximumCost;
+}
+
+qint64 NoteShape::boxMemory() const
+{
+    return MemoryPerByte * bytes + MemoryPerLine * lines +
+           MemoryPerFirstScreenByte * firstScreenBytes;
+}
+
+QString noteLimitsText()
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    const qint64 emptyLines = MaximumCost / (2 + LineCost);
+    const qint64 oneLine = MaximumCost / (1 + FirstScreenByteCost);
+    return QStringLiteral("au plus %1 Mio, et moins pour une note de nombreuses lignes (au plus "
+                          "%2 lignes) ou de très longues lignes (au plus %3 Mio sur une seule "
+                          "ligne)")
+        .arg(MaximumNoteSize >> 20)
+        .arg(french.toString(emptyLines))
+        .arg(french.toString(double(oneLine) / (1 << 20), 'f', 1));
+}
