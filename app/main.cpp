@@ -16,8 +16,8 @@
 int main(int argc, char *argv[])
 {
     // Without any desktop Qt would abort with an English message, as if the diary had crashed.
-    if (!DesktopNamed(QProcessEnvironment::systemEnvironment())) {
-        std::fputs(NoDesktopMessage(), stderr);
+    if (!desktopNamed(QProcessEnvironment::systemEnvironment())) {
+        std::fputs(noDesktopMessage(), stderr);
         return 1;
     }
     ApplicationAccessible::install();

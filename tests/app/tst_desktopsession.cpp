@@ -53,7 +53,7 @@ void TestDesktopSession::desktopIsNamed()
 {
     QFETCH(QStringList, set);
     QFETCH(bool, named);
-    QCOMPARE(DesktopNamed(environmentWith(set)), named);
+    QCOMPARE(desktopNamed(environmentWith(set)), named);
 }
 
 void TestDesktopSession::programWithoutDesktop_data()
@@ -82,7 +82,7 @@ void TestDesktopSession::programWithoutDesktop()
     if (ours) {
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QCOMPARE(QString::fromUtf8(said), QString::fromUtf8(NoDesktopMessage()));
+        QCOMPARE(QString::fromUtf8(said), QString::fromUtf8(noDesktopMessage()));
     } else {
         QVERIFY2(!said.contains("bureau"), said.constData());
         QVERIFY2(said.contains("could not connect to display"), said.constData());
