@@ -1,10 +1,12 @@
 #include "programfolder.h"
 
 #include "codepage.h"
+#include "filedescriptor.h"
 #include "systemerror.h"
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,10 +35,13 @@ FolderLookup ProgramFolder()
     path.truncate(length);
 
     // A program whose folder was removed, or replaced by another, must not keep its notes
-    // wherever its old path now leads.
+    // wherever its old path now leads. The program's own file is taken through a descriptor,
+    // as valgrind, which runs programs itself, also gives it (a stat of the link would find
+    // valgrind's).
     struct stat self = {};
     struct stat found = {};
-    if (::stat(SelfLink, &self) != 0)
+    const FileDescriptor selfFile(::open(SelfLink, O_PATH | O_CLOEXEC));
+    if (!selfFile.isOpen() || ::fstat(selfFile.get(), &self) != 0)
         return notFound(SystemErrorText(errno));
     if (::stat(path.constData(), &found) != 0 || found.st_dev != self.st_dev ||
         found.st_ino != self.st_ino)
