@@ -72,29 +72,30 @@ QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
 } // namespace
 
 FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
-    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
-      m_image1(place(new QLabel(this), placementOf("Image1"))),
-      m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
-      m_text1(place(new TextBox(this), placementOf("Text1"))),
-      m_btAnnuler(
-          place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
-      m_btEffacer(
-          place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
-      m_btValider(
-          place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
-      m_btQuitter(
-          place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter")))
+    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger)
 {
-    setWindowTitle(QStringLiteral("Orvane"));
+    // The window's font comes before its children, which take it as they are made instead of
+    // being laid out again for it.
     setFont(comicFont(8.25));
+    setWindowTitle(QStringLiteral("Orvane"));
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
-    // The application's icon, which the window shows too; it lies beneath the calendar, which
-    // covers it.
+    // The application's icon, which the window shows too; made first, it lies beneath the
+    // calendar, which covers it.
+    m_image1 = place(new QLabel(this), placementOf("Image1"));
     m_image1->setPixmap(windowIcon().pixmap(32, 32));
-    m_image1->lower();
+    m_calendar1 = place(new MonthCalendar(this), placementOf("Calendar1"));
     m_calendar1->setFont(comicFont(8.25, QFont::Bold));
+    m_text1 = place(new TextBox(this), placementOf("Text1"));
     m_text1->setFont(comicFont(9));
+    m_btAnnuler =
+        place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"));
+    m_btEffacer =
+        place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"));
+    m_btValider =
+        place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"));
+    m_btQuitter =
+        place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"));
     m_btValider->setEnabled(false);
 
     // What a screen reader says of each control; a button says its caption.
