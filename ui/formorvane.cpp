@@ -9,6 +9,7 @@
 #include "readfile.h"
 #include "textbox.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 
@@ -58,11 +59,19 @@ template <typename Control> Control *place(Control *control, const Placement &p)
     return control;
 }
 
-QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
+// Comic Sans MS where it is installed; Comic Neue stands in for it elsewhere. Looked up once, so
+// that each font names one family and Qt never searches for one that is not there.
+QString comicFamily()
 {
-    // Comic Neue stands in where Comic Sans MS is not installed, then the system's sans.
+    const QString comicSans = QStringLiteral("Comic Sans MS");
+    return QFontDatabase::hasFamily(comicSans) ? comicSans : QStringLiteral("Comic Neue");
+}
+
+QFont comicFont(const QString &family, qreal pointSize, QFont::Weight weight = QFont::Normal)
+{
+    // Where neither comic face is installed, the system's sans.
     QFont font;
-    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
+    font.setFamily(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
@@ -76,7 +85,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
 {
     // The window's font comes before its children, which take it as they are made instead of
     // being laid out again for it.
-    setFont(comicFont(8.25));
+    const QString family = comicFamily();
+    setFont(comicFont(family, 8.25));
     setWindowTitle(QStringLiteral("Orvane"));
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
@@ -85,9 +95,9 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
     m_image1 = place(new QLabel(this), placementOf("Image1"));
     m_image1->setPixmap(windowIcon().pixmap(32, 32));
     m_calendar1 = place(new MonthCalendar(this), placementOf("Calendar1"));
-    m_calendar1->setFont(comicFont(8.25, QFont::Bold));
+    m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
     m_text1 = place(new TextBox(this), placementOf("Text1"));
-    m_text1->setFont(comicFont(9));
+    m_text1->setFont(comicFont(family, 9));
     m_btAnnuler =
         place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"));
     m_btEffacer =
