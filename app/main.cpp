@@ -16,8 +16,8 @@ int main(int argc, char *argv[])
     const QString appId = QStringLiteral("io.github.orvane.orvane");
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
-    QApplication::setWindowIcon(AppIcon());
-    LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QApplication::setWindowIcon(appIcon());
+    loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
     FormOrvane window(ProgramFolder, messenger);

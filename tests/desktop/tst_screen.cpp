@@ -54,7 +54,7 @@ QString writeFontsWithoutComic(const QTemporaryDir &folder)
 void TestScreen::initTestCase()
 {
     // As the diary does at start.
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(appIcon());
 }
 
 void TestScreen::windowFits_data()
@@ -136,7 +136,7 @@ void TestScreen::windowFits()
 // Sizes beyond the two drawn by hand come from the scalable drawing, not from a blown-up 32.
 void TestScreen::iconIsSharpWhenLarge()
 {
-    const QIcon icon = AppIcon();
+    const QIcon icon = appIcon();
     for (const int side : {16, 32, 48, 64, 128, 256})
         QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
                  qPrintable(QString::number(side)));

@@ -25,7 +25,7 @@ void TestWindowLayout::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // As the diary does at start.
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(appIcon());
 }
 
 void TestWindowLayout::tabOrder_data()
