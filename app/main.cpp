@@ -1,8 +1,8 @@
-#include "appicon.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
 #include "programfolder.h"
 #include "qttranslations.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     const QString appId = QStringLiteral("io.github.orvane.orvane");
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
-    QApplication::setWindowIcon(appIcon());
+    finishStartUpAfterFirstPaint();
     loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;

@@ -1,6 +1,7 @@
 #include "formorvane.h"
 
 #include "commandbutton.h"
+#include "iconpicture.h"
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
@@ -10,7 +11,6 @@
 #include "textbox.h"
 
 #include <QFontDatabase>
-#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -92,8 +92,7 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
 
     // The application's icon, which the window shows too; made first, it lies beneath the
     // calendar, which covers it.
-    m_image1 = place(new QLabel(this), placementOf("Image1"));
-    m_image1->setPixmap(windowIcon().pixmap(32, 32));
+    m_image1 = place(new IconPicture(this), placementOf("Image1"));
     m_calendar1 = place(new MonthCalendar(this), placementOf("Calendar1"));
     m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
     m_text1 = place(new TextBox(this), placementOf("Text1"));

@@ -1,0 +1,43 @@
+#include "startup.h"
+
+#include "appicon.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Watches every event of the application until a window paints, then finishes start-up once
+// the event loop is free again, the painted picture already on the screen, and goes.
+class FirstPaintWatcher : public QObject
+{
+public:
+    FirstPaintWatcher() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                // Set once, on the application: every window and message box takes it there.
+                QApplication::setWindowIcon(appIcon());
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void finishStartUpAfterFirstPaint()
+{
+    new FirstPaintWatcher;
+}
