@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
 namespace {
 
 // Watches every event of the application until a window paints, then finishes start-up once
@@ -28,6 +30,9 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 // Set once, on the application: every window and message box takes it there.
                 QApplication::setWindowIcon(appIcon());
+                // What start-up used and freed, the icon's drawing included, goes back to the
+                // system instead of staying in the heap for the diary's whole life.
+                malloc_trim(0);
                 deleteLater();
             });
         }
