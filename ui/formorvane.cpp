@@ -59,12 +59,16 @@ template <typename Control> Control *place(Control *control, const Placement &p)
     return control;
 }
 
-// Comic Sans MS where it is installed; Comic Neue stands in for it elsewhere. Looked up once, so
-// that each font names one family and Qt never searches for one that is not there.
+// Comic Sans MS where it is installed; Comic Neue stands in for it elsewhere. Looked up once
+// among the installed families, so that each font names the face it gets and Qt never searches
+// for one that is not there. (QFontDatabase::hasFamily also says yes to fontconfig's alias of
+// Comic Sans MS for Comic Neue, which every font would then resolve again.)
 QString comicFamily()
 {
     const QString comicSans = QStringLiteral("Comic Sans MS");
-    return QFontDatabase::hasFamily(comicSans) ? comicSans : QStringLiteral("Comic Neue");
+    return QFontDatabase::families().contains(comicSans, Qt::CaseInsensitive)
+               ? comicSans
+               : QStringLiteral("Comic Neue");
 }
 
 QFont comicFont(const QString &family, qreal pointSize, QFont::Weight weight = QFont::Normal)
