@@ -168,6 +168,20 @@ class XSession:
         _, _, names = listed.partition("=")
         return [name.strip().strip('"') for name in names.split(",")]
 
+    def icon_sizes(self, window):
+        """The sizes of the pictures in the window's _NET_WM_ICON, smallest first: the property
+        holds width, height and the pixels of each in turn."""
+        listed = self.run("xprop", "-len", "100000000", "-id", window, "-f", "_NET_WM_ICON",
+                          "32c", "_NET_WM_ICON", check=False)
+        _, equals, values = listed.partition("=")
+        numbers = [int(v) for v in values.split(",")] if equals else []
+        sizes = []
+        while len(numbers) >= 2:
+            width, height = numbers[:2]
+            sizes.append((width, height))
+            numbers = numbers[2 + width * height:]
+        return sorted(sizes)
+
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
