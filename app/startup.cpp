@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <malloc.h>
@@ -27,17 +26,26 @@ protected:
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->isWindow()) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                // Set once, on the application: every window and message box takes it there.
-                QApplication::setWindowIcon(appIcon());
-                // What start-up used and freed, the icon's drawing included, goes back to the
-                // system instead of staying in the heap for the diary's whole life.
-                malloc_trim(0);
-                deleteLater();
-            });
+            // Posted, so that it comes after the paint has been put on the screen.
+            QCoreApplication::postEvent(this, new QEvent(FinishEvent));
         }
         return false;
     }
+
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() != FinishEvent)
+            return;
+        // Set once, on the application: every window and message box takes it there.
+        QApplication::setWindowIcon(appIcon());
+        // What start-up used and freed, the icon's drawing included, goes back to the system
+        // instead of staying in the heap for the diary's whole life.
+        malloc_trim(0);
+        deleteLater();
+    }
+
+private:
+    static constexpr auto FinishEvent = QEvent::Type(QEvent::User);
 };
 
 } // namespace
