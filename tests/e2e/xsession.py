@@ -113,9 +113,10 @@ class XSession:
             self.processes.append(subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
+            # Generous: on a busy machine, with every suite starting its own, 20 s fell short.
             wait_for("the window manager",
                      lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                     check=False))
+                                                     check=False), 120)
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
