@@ -1,8 +1,8 @@
-#include "appicon.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
 #include "programfolder.h"
 #include "qttranslations.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,8 +16,8 @@ int main(int argc, char *argv[])
     const QString appId = QStringLiteral("io.github.orvane.orvane");
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
-    QApplication::setWindowIcon(AppIcon());
-    LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    finishStartUpAfterFirstPaint();
+    loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
     FormOrvane window(programFolder(), messenger);
