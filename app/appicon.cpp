@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-QIcon AppIcon()
+QIcon appIcon()
 {
     QIcon icon;
     for (const int side : {16, 32})

@@ -1,10 +1,10 @@
-#include "appicon.h"
 #include "applicationaccessible.h"
 #include "desktopsession.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
 #include "programfolder.h"
 #include "qttranslations.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
-    QApplication::setWindowIcon(AppIcon());
-    LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    finishStartUpAfterFirstPaint();
+    loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
     FormOrvane window(programFolder(), messenger);

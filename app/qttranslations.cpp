@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool LoadQtTranslations(QCoreApplication &app, const QString &folder)
+bool loadQtTranslations(QCoreApplication &app, const QString &folder)
 {
     auto *translator = new QTranslator(&app);
     if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -7,4 +7,4 @@ class QString;
 // user's language: loads Qt's translation for the system locale from folder and installs it in
 // app. The diary's own words are French and never go through it. Answers whether a translation
 // was installed; when none is found for the locale, Qt keeps its English texts.
-bool LoadQtTranslations(QCoreApplication &app, const QString &folder);
+bool loadQtTranslations(QCoreApplication &app, const QString &folder);

@@ -1,7 +1,7 @@
 // Starts a program and reports how long its first top-level window took to be mapped, timed
 // from the X server's MapNotify seen on the root window, then the program's memory one second
-// later. Prints "startup", "rss" and "pss" lines in the form of samples.h, for the side named
-// on the command line:  bench_mapwatch SIDE PROGRAM [ARGUMENTS...]
+// later. Prints "startup", "rest-rss", "rest-pss" and "rest-faults" lines in the form of
+// samples.h, for the side named on the command line:  bench_mapwatch SIDE PROGRAM [ARGUMENTS...]
 
 #include "memoryusage.h"
 #include "samples.h"
@@ -96,6 +96,7 @@ int main(int argc, char *argv[])
         PrintFigure("startup", argv[1], startup);
         PrintFigure("rest-rss", argv[1], usage.rss);
         PrintFigure("rest-pss", argv[1], usage.pss);
+        PrintFigure("rest-faults", argv[1], usage.pageFaults);
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

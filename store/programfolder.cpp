@@ -1,11 +1,13 @@
 #include "programfolder.h"
 
 #include "codepage.h"
+#include "filedescriptor.h"
 #include "systemerror.h"
 
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,11 +80,15 @@ FolderSource programFolder()
         return alwaysLost(notFound(systemErrorText(error)));
     // The path must lead to this very program: a program whose folder was removed, or replaced
     // by another, must not keep its notes wherever its old path now leads.
+    // The program's own file is taken through a descriptor, as valgrind, which runs programs
+    // itself, also gives it (a stat of the link would find valgrind's).
     struct stat self = {};
     struct stat found = {};
     const QByteArray folder = folderOf(path);
     const std::optional<Identity> identity = identityOf(folder);
-    if (::stat(SelfLink, &self) != 0 || ::stat(path.constData(), &found) != 0 ||
+    const FileDescriptor selfFile(::open(SelfLink, O_PATH | O_CLOEXEC));
+    if (!selfFile.isOpen() || ::fstat(selfFile.get(), &self) != 0 ||
+        ::stat(path.constData(), &found) != 0 ||
         found.st_dev != self.st_dev || found.st_ino != self.st_ino || !identity)
         return alwaysLost(moved());
 

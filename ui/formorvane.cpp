@@ -2,7 +2,7 @@
 
 #include "announcer.h"
 #include "commandbutton.h"
-#include "coveredimage.h"
+#include "iconpicture.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -10,6 +10,7 @@
 #include "readfile.h"
 #include "textbox.h"
 
+#include <QFontDatabase>
 #include <QPushButton>
 
 #include <algorithm>
@@ -64,11 +65,23 @@ const QString TypingKept =
     QStringLiteral("Votre texte est toujours dans la zone de saisie : réessayez une fois la cause "
                    "réglée, ou copiez-le ailleurs pour le garder.");
 
-QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
+// Comic Sans MS where it is installed; Comic Neue stands in for it elsewhere. Looked up once
+// among the installed families, so that each font names the face it gets and Qt never searches
+// for one that is not there. (QFontDatabase::hasFamily also says yes to fontconfig's alias of
+// Comic Sans MS for Comic Neue, which every font would then resolve again.)
+QString comicFamily()
 {
-    // Comic Neue stands in where Comic Sans MS is not installed, then the system's sans.
+    const QString comicSans = QStringLiteral("Comic Sans MS");
+    return QFontDatabase::families().contains(comicSans, Qt::CaseInsensitive)
+               ? comicSans
+               : QStringLiteral("Comic Neue");
+}
+
+QFont comicFont(const QString &family, qreal pointSize, QFont::Weight weight = QFont::Normal)
+{
+    // Where neither comic face is installed, the system's sans.
     QFont font;
-    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
+    font.setFamily(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
@@ -78,30 +91,31 @@ QFont comicFont(qreal pointSize, QFont::Weight weight = QFont::Normal)
 } // namespace
 
 FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
-    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
-      m_image1(place(new CoveredImage(this), placementOf("Image1"))),
-      m_calendar1(place(new MonthCalendar(this), placementOf("Calendar1"))),
-      m_text1(place(new TextBox(this), placementOf("Text1"))),
-      m_btAnnuler(
-          place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"))),
-      m_btEffacer(
-          place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"))),
-      m_btValider(
-          place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"))),
-      m_btQuitter(
-          place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"))),
-      m_announcer(new Announcer(this))
+    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger)
 {
+    // The window's font comes before its children, which take it as they are made instead of
+    // being laid out again for it.
+    const QString family = comicFamily();
+    setFont(comicFont(family, 8.25));
     setWindowTitle(QStringLiteral("Orvane"));
-    setFont(comicFont(8.25));
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
-    // The application's icon, which the window shows too; it lies beneath the calendar, which
-    // covers it.
-    m_image1->setPixmap(windowIcon().pixmap(32, 32));
-    m_image1->lower();
-    m_calendar1->setFont(comicFont(8.25, QFont::Bold));
-    m_text1->setFont(comicFont(9));
+    // The application's icon, which the window shows too; made first, it lies beneath the
+    // calendar, which covers it.
+    m_image1 = place(new IconPicture(this), placementOf("Image1"));
+    m_calendar1 = place(new MonthCalendar(this), placementOf("Calendar1"));
+    m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
+    m_text1 = place(new TextBox(this), placementOf("Text1"));
+    m_text1->setFont(comicFont(family, 9));
+    m_btAnnuler =
+        place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"));
+    m_btEffacer =
+        place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"));
+    m_btValider =
+        place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"));
+    m_btQuitter =
+        place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"));
+    m_announcer = new Announcer(this);
     m_btValider->setEnabled(false);
 
     // What a screen reader says of each control; a button says its caption, the box its day

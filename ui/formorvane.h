@@ -7,9 +7,9 @@
 #include <QWidget>
 
 class Announcer;
-class CoveredImage;
 class Messenger;
 class MonthCalendar;
+class QLabel;
 class QPushButton;
 class TextBox;
 
@@ -52,14 +52,14 @@ private:
     const FolderSource m_noteFolder;
     Messenger &m_messenger;
 
-    CoveredImage *m_image1;
-    MonthCalendar *m_calendar1;
-    TextBox *m_text1;
-    QPushButton *m_btAnnuler;
-    QPushButton *m_btEffacer;
-    QPushButton *m_btValider;
-    QPushButton *m_btQuitter;
-    Announcer *m_announcer;
+    QLabel *m_image1 = nullptr;
+    MonthCalendar *m_calendar1 = nullptr;
+    TextBox *m_text1 = nullptr;
+    QPushButton *m_btAnnuler = nullptr;
+    QPushButton *m_btEffacer = nullptr;
+    QPushButton *m_btValider = nullptr;
+    QPushButton *m_btQuitter = nullptr;
+    Announcer *m_announcer = nullptr;
 
     QDate m_selectedDate;
     QString m_dateText;

@@ -56,7 +56,7 @@ void TestQtTranslations::contextMenuSpeaksTheUsersLanguage()
     const QTemporaryDir emptyFolder;
     const QString folder =
         qtFolder ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : emptyFolder.path();
-    QCOMPARE(LoadQtTranslations(*QCoreApplication::instance(), folder), loaded);
+    QCOMPARE(loadQtTranslations(*QCoreApplication::instance(), folder), loaded);
 
     TextBox box;
     const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());

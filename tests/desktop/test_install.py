@@ -4,7 +4,9 @@
   kept;
 - `cmake --install` into a prefix: a program that keeps its notes beside itself;
 - `scripts/orvane open`: only what running needs, the program installed and started from its
-  folder, its notes safe from the build folder.
+  folder, its notes safe from the build folder;
+- by every route, a program that looks for its libraries only where the system keeps them, never
+  in the folder it is started from.
 The diary is driven under a private X server with real clicks and keys."""
 
 import argparse
@@ -12,6 +14,7 @@ import contextlib
 import datetime
 import fnmatch
 import os
+import re
 import shutil
 import signal
 import struct
@@ -98,6 +101,37 @@ def validate(*command):
     return done.returncode, done.stdout + done.stderr
 
 
+def dynamic_section(program):
+    return subprocess.run(["readelf", "-d", "-W", str(program)], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def unsafe_search_path(program):
+    """The entries of the program's own library search path (RPATH and RUNPATH) that are not
+    absolute: an empty entry is the folder the program is started from, a relative one lies
+    below it, and $ORIGIN is wherever the program was copied to."""
+    entries = []
+    for line in dynamic_section(program).splitlines():
+        found = re.search(r"\((?:RPATH|RUNPATH)\)\s+Library r(?:un)?path: \[(.*)\]$", line)
+        if found:
+            entries += found.group(1).split(":")
+    return [e for e in entries if not e.startswith("/")]
+
+
+def plant_libraries(folder, program):
+    """Puts into folder a working copy of each Qt library the program needs, as a download
+    folder or a USB stick might hold them; gives their names."""
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(libQt6[^]]*)\]",
+                        dynamic_section(program))
+    # Resolved from the root folder, which holds no library.
+    resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)", subprocess.run(
+        ["ldd", str(program)], capture_output=True, text=True, check=True, cwd="/").stdout,
+        re.MULTILINE))
+    for name in needed:
+        shutil.copy(resolved[name], folder / name)
+    return needed
+
+
 def icon_files(icons, name):
     return [icons / "16x16" / "apps" / f"{name}.png", icons / "32x32" / "apps" / f"{name}.png",
             icons / "scalable" / "apps" / f"{name}.svg"]
@@ -116,6 +150,7 @@ class InstallTest(unittest.TestCase):
         program = folder / "orvane"
         self.assertEqual(program.read_bytes(), Path(ARGS.program).read_bytes())
         self.assertTrue(os.access(program, os.X_OK))
+        self.assertEqual(unsafe_search_path(program), [])
 
         # One entry, named after the app id: an earlier install's orvane.desktop is gone.
         self.assertEqual([p.name for p in (data / "applications").iterdir()],
@@ -290,11 +325,24 @@ class DiaryUnderX(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
         self.today = note_name(datetime.date.today())
 
-    def start(self, command, env=None, output=subprocess.DEVNULL):
-        process = subprocess.Popen(command, env=env or self.env, cwd="/", stdout=output,
+    def start(self, command, env=None, output=subprocess.DEVNULL, cwd="/"):
+        process = subprocess.Popen(command, env=env or self.env, cwd=cwd, stdout=output,
                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         self.addCleanup(self.stop, process)
         return process
+
+    def planted_folder(self, program):
+        """A folder holding copies of the Qt libraries that program needs, to start it from."""
+        folder = self.work / "Téléchargements"
+        folder.mkdir()
+        self.assertNotEqual(plant_libraries(folder, program), [])
+        return folder
+
+    def assertLoadedNothingFrom(self, process, folder):
+        """Nothing that process has mapped, its libraries among them, comes from folder."""
+        maps = Path(f"/proc/{process.pid}/maps").read_text(errors="replace").splitlines()
+        self.assertTrue(any("libQt6Widgets.so.6" in line for line in maps))
+        self.assertEqual([line for line in maps if str(folder) in line], [])
 
     @staticmethod
     def stop(process):
@@ -348,8 +396,11 @@ class CMakeInstallTest(DiaryUnderX):
             self.assertTrue(icon.is_file(), icon)
 
         folder = prefix / "bin"
-        process = self.start([str(folder / "orvane")])
+        self.assertEqual(unsafe_search_path(folder / "orvane"), [])
+        planted = self.planted_folder(folder / "orvane")
+        process = self.start([str(folder / "orvane")], cwd=planted)
         window = self.window_of(process)
+        self.assertLoadedNothingFrom(process, planted)
         self.save_and_quit(process, window, "Bonsoir", folder,
                            {self.today: b"Bonsoir\r\n"})
 
@@ -430,10 +481,15 @@ class OpenTest(DiaryUnderX):
         self.save_and_quit(process, window, "Bonjour", folder,
                            {self.today: b"Bonjour\r\n"})
 
-        # Without the build folder, the menu entry starts the diary on the same note.
+        # Without the build folder, the menu entry starts the diary on the same note, even from
+        # a folder that holds libraries of the same names.
+        self.assertEqual(unsafe_search_path(folder / "orvane"), [])
         shutil.rmtree(build)
-        process = self.start(exec_arguments(entry["Exec"]), dict(self.env, HOME=str(home)))
+        planted = self.planted_folder(folder / "orvane")
+        process = self.start(exec_arguments(entry["Exec"]), dict(self.env, HOME=str(home)),
+                             cwd=planted)
         window = self.window_of(process)
+        self.assertLoadedNothingFrom(process, planted)
         self.save_and_quit(process, window, "!", folder, {self.today: b"Bonjour\r\n!"})
 
 

@@ -1,6 +1,7 @@
 #include "appicon.h"
 #include "diary.h"
 #include "notefolder.h"
+#include "startup.h"
 #include "testchild.h"
 #include "testfiles.h"
 
@@ -53,8 +54,8 @@ QString writeFontsWithoutComic(const QTemporaryDir &folder)
 
 void TestScreen::initTestCase()
 {
-    // As the diary does at start.
-    QApplication::setWindowIcon(AppIcon());
+    // As the diary does at start: the icon comes just after the first paint.
+    finishStartUpAfterFirstPaint();
 }
 
 void TestScreen::windowFits_data()
@@ -125,9 +126,11 @@ void TestScreen::windowFits()
                  qPrintable(button->text()));
         QVERIFY2(metrics.height() <= room.height(), qPrintable(button->text()));
     }
-    // The window's own picture of the icon has a pixel for each of the screen's.
+    // The window's own picture of the icon, once the icon has come, has a pixel for each of the
+    // screen's.
     const auto *image = window.findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(image);
+    QTRY_VERIFY(!image->pixmap().isNull());
     QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(32, 32));
     QCOMPARE(image->pixmap().size(), QSize(32, 32) * scale.toDouble());
     QVERIFY(diary.messenger.warnings.isEmpty());
@@ -136,7 +139,7 @@ void TestScreen::windowFits()
 // Sizes beyond the two drawn by hand come from the scalable drawing, not from a blown-up 32.
 void TestScreen::iconIsSharpWhenLarge()
 {
-    const QIcon icon = AppIcon();
+    const QIcon icon = appIcon();
     for (const int side : {16, 32, 48, 64, 128, 256})
         QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
                  qPrintable(QString::number(side)));

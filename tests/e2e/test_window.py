@@ -13,6 +13,8 @@ from xsession import (APP_ID, CLIENT_SIZE, Diary, XSession, die_with_parent,
                       french_environment, note_name, temporary_folder, wait_for)
 
 BUILT = None
+# The sizes of the diary's icon: two drawn by hand, four rendered from its drawing.
+ICON_SIZES = [(side, side) for side in (16, 32, 48, 64, 128, 256)]
 
 
 class DiaryUnderX(unittest.TestCase):
@@ -101,6 +103,8 @@ class DiaryUnderX(unittest.TestCase):
         self.assertEqual(self.x.geometry(window)[2:], CLIENT_SIZE)
         # Its class is the menu entry's StartupWMClass, by which the desktop finds the entry.
         self.assertEqual(self.x.wm_class(window), ["orvane", APP_ID])
+        # The icon comes just after the first paint, with every size it is drawn in.
+        wait_for("the window's icon", lambda: self.x.icon_sizes(window) == ICON_SIZES)
         self.press("BtQuitter")
         self.expect_exit()
 
@@ -170,6 +174,8 @@ class DiaryUnderX(unittest.TestCase):
 
         warning = wait_for("the read warning", lambda: self.windows("DIALOG"))[0]
         self.assertEqual(self.windows("NORMAL"), [])
+        # Painted first, the warning is the window after which the icon comes.
+        wait_for("the warning's icon", lambda: self.x.icon_sizes(warning) == ICON_SIZES)
         self.x.xdotool("windowactivate", "--sync", warning)
         self.x.xdotool("key", "Return")
         self.main_window()

@@ -131,9 +131,10 @@ class XSession:
             self.processes.append(subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
+            # Generous: on a busy machine, with every suite starting its own, 20 s fell short.
             wait_for("the window manager",
                      lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                     check=False))
+                                                     check=False), 120)
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
@@ -185,6 +186,20 @@ class XSession:
         listed = self.run("xprop", "-id", window, "WM_CLASS")
         _, _, names = listed.partition("=")
         return [name.strip().strip('"') for name in names.split(",")]
+
+    def icon_sizes(self, window):
+        """The sizes of the pictures in the window's _NET_WM_ICON, smallest first: the property
+        holds width, height and the pixels of each in turn."""
+        listed = self.run("xprop", "-len", "100000000", "-id", window, "-f", "_NET_WM_ICON",
+                          "32c", "_NET_WM_ICON", check=False)
+        _, equals, values = listed.partition("=")
+        numbers = [int(v) for v in values.split(",")] if equals else []
+        sizes = []
+        while len(numbers) >= 2:
+            width, height = numbers[:2]
+            sizes.append((width, height))
+            numbers = numbers[2 + width * height:]
+        return sorted(sizes)
 
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y), "click", "1")

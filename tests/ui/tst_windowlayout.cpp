@@ -1,6 +1,6 @@
-#include "appicon.h"
 #include "diary.h"
 #include "notefolder.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -24,8 +24,8 @@ private slots:
 void TestWindowLayout::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    // As the diary does at start.
-    QApplication::setWindowIcon(AppIcon());
+    // As the diary does at start: the icon comes just after the first paint.
+    finishStartUpAfterFirstPaint();
 }
 
 void TestWindowLayout::tabOrder_data()
@@ -114,7 +114,8 @@ void TestWindowLayout::layout()
     for (const QWidget *control : diary.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QCOMPARE(control->geometry(), placed.takeFirst());
 
-    // The window shows the application's icon, at every size it comes in.
+    // Once painted, the window shows the application's icon, at every size it comes in.
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     QCOMPARE(diary.window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     const QList<QSize> sizes = diary.window.windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
