@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,8 +88,8 @@ FolderSource programFolder()
     const std::optional<Identity> identity = identityOf(folder);
     const FileDescriptor selfFile(::open(SelfLink, O_PATH | O_CLOEXEC));
     if (!selfFile.isOpen() || ::fstat(selfFile.get(), &self) != 0 ||
-        ::stat(path.constData(), &found) != 0 ||
-        found.st_dev != self.st_dev || found.st_ino != self.st_ino || !identity)
+        ::stat(path.constData(), &found) != 0 || found.st_dev != self.st_dev ||
+        found.st_ino != self.st_ino || !identity)
         return alwaysLost(moved());
 
     return [folder, identity]() -> FolderLookup {
