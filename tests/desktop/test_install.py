@@ -339,7 +339,7 @@ class OpenTest(DiaryUnderX):
     FOR_OPEN = ["cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev",
                 "qt6-translations-l10n", "qt6-wayland", "fonts-comic-neue"]
     FOR_TEST = ["weston", "qt6-wayland", "appstream", "desktop-file-utils", "xvfb", "xdotool",
-                "openbox", "clang-tidy-14", "cppcheck"]
+                "openbox", "clang", "clang-tidy", "clang-format", "cppcheck"]
 
     @staticmethod
     def packages(command):
