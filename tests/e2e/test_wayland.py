@@ -18,9 +18,10 @@ BUILT = None
 SOCKET = "orvane-test"
 
 # One line of the log: "[time]  -> interface@id.message(arguments)" for a request the diary
-# sends, the same without the arrow for an event it receives.
-LINE = re.compile(r"^\[[ \d.]+\]\s+(-> )?(\w+@\d+)\.(\w+)\((.*)\)$")
-OBJECT = re.compile(r"\w+@\d+")
+# sends, the same without the arrow for an event it receives. libwayland 1.23 names objects
+# interface#id where 1.21 wrote interface@id; each log holds one form.
+LINE = re.compile(r"^\[[ \d.]+\]\s+(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$")
+OBJECT = re.compile(r"\w+[@#]\d+")
 
 
 class WindowLog:
