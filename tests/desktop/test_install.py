@@ -21,8 +21,8 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from xsession import (APP_ID, XSession, die_with_parent, french_environment,  # noqa: E402
-                      note_name, notes_in, temporary_folder, wait_for)
+from xsession import (APP_ID, PATIENCE, XSession, die_with_parent,  # noqa: E402
+                      french_environment, note_name, notes_in, temporary_folder, wait_for)
 
 ARGS = None
 NOTE = "jeudi 24 décembre 2026.jnl"
@@ -302,7 +302,7 @@ class DiaryUnderX(unittest.TestCase):
             process.kill()
             process.wait()
 
-    def window_of(self, process, limit=20.0, output=None):
+    def window_of(self, process, limit=PATIENCE, output=None):
         """The diary's window, shown by process; fails at once if process ends first."""
         def shown():
             if process.poll() is not None:
