@@ -340,9 +340,13 @@ class CMakeInstallTest(DiaryUnderX):
         entry = share / "applications" / f"{APP_ID}.desktop"
         self.assertEqual(validate("desktop-file-validate", str(entry)), (0, ""))
         self.assertEqual(read_entry(entry)["Icon"], APP_ID)
+        # A tree without metadata fails validation: this one is judged on the installed
+        # metainfo, the one of res/.
         status, report = appstream_validate("validate-tree", prefix)
         self.assertEqual(status, 0, report)
-        self.assertIn(f"{APP_ID}.metainfo.xml", report)
+        metainfo = f"{APP_ID}.metainfo.xml"
+        self.assertEqual((share / "metainfo" / metainfo).read_bytes(),
+                         (Path(ARGS.source) / "res" / metainfo).read_bytes())
         for icon in icon_files(share / "icons" / "hicolor", APP_ID):
             self.assertTrue(icon.is_file(), icon)
 

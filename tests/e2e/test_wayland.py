@@ -19,8 +19,9 @@ SOCKET = "orvane-test"
 
 # One line of the log: "[time]  -> interface@id.message(arguments)" for a request the diary
 # sends, the same without the arrow for an event it receives. libwayland 1.23 names objects
-# interface#id where 1.21 wrote interface@id; each log holds one form.
-LINE = re.compile(r"^\[[ \d.]+\]\s+(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$")
+# interface#id where 1.21 wrote interface@id, and may put the event queue's name in braces
+# after the time: "[time] {Default Queue}  -> interface#id.message(arguments)".
+LINE = re.compile(r"^\[[ \d.]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$")
 OBJECT = re.compile(r"\w+[@#]\d+")
 
 
