@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -19,10 +20,11 @@ double luminance(const QColor &colour)
 
 double worstContrast(const QColor &colour, const QList<QColor> &backgrounds)
 {
-    double worst = 21;
-    for (const QColor &background : backgrounds)
-        worst = std::min(worst, ContrastRatio(colour, background));
-    return worst;
+    // 21 : 1, white on black, is the highest ratio there is.
+    return std::accumulate(backgrounds.begin(), backgrounds.end(), 21.0,
+                           [&colour](double worst, const QColor &background) {
+                               return std::min(worst, ContrastRatio(colour, background));
+                           });
 }
 
 } // namespace
