@@ -183,6 +183,7 @@ class InstallTest(unittest.TestCase):
         datetime.date.fromisoformat(releases[0].get("date"))
         self.assertTrue(component.findtext("url[@type='homepage']"))
         developer = component.find("developer")
+        self.assertIsNotNone(developer)
         self.assertTrue(developer.get("id"))
         self.assertTrue(developer.findtext("name"))
 
