@@ -24,15 +24,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const Input inputs[] = {
-        {"conversion-text-1MB", FrenchText(1 << 20), 40},
-        {"conversion-text-64MB", FrenchText(64 << 20), 7},
-        {"conversion-random-1MB", RandomBytes(1 << 20), 40},
-        {"conversion-random-64MB", RandomBytes(64 << 20), 7},
+        {"conversion-text-1MB", frenchText(1 << 20), 40},
+        {"conversion-text-64MB", frenchText(64 << 20), 7},
+        {"conversion-random-1MB", randomBytes(1 << 20), 40},
+        {"conversion-random-64MB", randomBytes(64 << 20), 7},
     };
     for (const Input &input : inputs) {
         // Kept outside the timings, so that no side can skip its work.
         qsizetype sink = 0;
-        CompareSides(
+        compareSides(
             input.row, input.rounds,
             [&] {
                 QElapsedTimer timer;

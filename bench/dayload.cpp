@@ -64,14 +64,14 @@ int main(int argc, char *argv[])
         return 1;
 
     for (const Size &size : Sizes) {
-        const QByteArray bytes = FrenchText(size.bytes);
+        const QByteArray bytes = frenchText(size.bytes);
         QFile file(NotePathFor(noteDay, notes.path()).notePath);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
         file.close();
         const QString text = QString::fromUtf8(bytes);
 
-        CompareSides(
+        compareSides(
             size.row, size.rounds,
             [&] {
                 QElapsedTimer timer;

@@ -20,7 +20,7 @@ constexpr std::array Closings = {".", ",", "\u00a0!", "\u00a0?", "\u00a0;", "\u0
 
 } // namespace
 
-QByteArray FrenchText(qsizetype size)
+QByteArray frenchText(qsizetype size)
 {
     QRandomGenerator random(20261224);
     QByteArray text;
@@ -50,7 +50,7 @@ QByteArray FrenchText(qsizetype size)
     return text;
 }
 
-QByteArray RandomBytes(qsizetype size)
+QByteArray randomBytes(qsizetype size)
 {
     QRandomGenerator random(65534);
     QByteArray bytes(size, Qt::Uninitialized);

@@ -6,7 +6,7 @@
 // and inside guillemets, lines of 40 to 90 characters ended by CR LF, now and then an empty
 // line. The same size always gives the same bytes; the result ends with CR LF and is at most
 // size bytes long, short of it by less than one line.
-QByteArray FrenchText(qsizetype size);
+QByteArray frenchText(qsizetype size);
 
 // Bytes drawn uniformly at random from a fixed seed: mostly invalid UTF-8.
-QByteArray RandomBytes(qsizetype size);
+QByteArray randomBytes(qsizetype size);

@@ -58,6 +58,6 @@ int main(int argc, char *argv[])
         bare.setPlainText(line);
     }
     shown.resize(360, 120);
-    PrintFigure("rest-10MB-line", orvane ? "orvane" : "floor", cpuAtRest(shown));
+    printFigure("rest-10MB-line", orvane ? "orvane" : "floor", cpuAtRest(shown));
     return 0;
 }

@@ -92,11 +92,11 @@ int main(int argc, char *argv[])
     const double startup = Milliseconds(timer);
     if (mapped) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const MemoryUsage usage = MemoryUsageOf(pid);
-        PrintFigure("startup", argv[1], startup);
-        PrintFigure("rest-rss", argv[1], usage.rss);
-        PrintFigure("rest-pss", argv[1], usage.pss);
-        PrintFigure("rest-faults", argv[1], usage.pageFaults);
+        const MemoryUsage usage = memoryUsageOf(pid);
+        printFigure("startup", argv[1], startup);
+        printFigure("rest-rss", argv[1], usage.rss);
+        printFigure("rest-pss", argv[1], usage.pss);
+        printFigure("rest-faults", argv[1], usage.pageFaults);
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

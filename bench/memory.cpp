@@ -26,13 +26,13 @@ int measureGrowth(QWidget &window, QWidget *box, const char *side,
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     QCoreApplication::processEvents();
-    const MemoryUsage before = MemoryUsageOf();
+    const MemoryUsage before = memoryUsageOf();
     load();
     box->repaint();
     QCoreApplication::processEvents();
-    const MemoryUsage after = MemoryUsageOf();
-    PrintFigure("memory20-rss", side, after.rss - before.rss);
-    PrintFigure("memory20-pss", side, after.pss - before.pss);
+    const MemoryUsage after = memoryUsageOf();
+    printFigure("memory20-rss", side, after.rss - before.rss);
+    printFigure("memory20-pss", side, after.pss - before.pss);
     return 0;
 }
 

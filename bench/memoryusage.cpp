@@ -28,7 +28,7 @@ double pageFaults(const std::string &folder)
 
 } // namespace
 
-MemoryUsage MemoryUsageOf(pid_t pid)
+MemoryUsage memoryUsageOf(pid_t pid)
 {
     const std::string folder = pid == 0 ? "/proc/self" : "/proc/" + std::to_string(pid);
     std::ifstream file(folder + "/smaps_rollup");

@@ -12,4 +12,4 @@ struct MemoryUsage
 };
 
 // The usage of process pid (0: this process); all zero when it cannot be read.
-MemoryUsage MemoryUsageOf(pid_t pid = 0);
+MemoryUsage memoryUsageOf(pid_t pid = 0);

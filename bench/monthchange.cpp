@@ -52,6 +52,6 @@ int main(int argc, char *argv[])
             return Milliseconds(timer);
         };
     };
-    CompareSides("month-change", 60, nextMonth(withNotes), nextMonth(withoutNotes));
+    compareSides("month-change", 60, nextMonth(withNotes), nextMonth(withoutNotes));
     return 0;
 }

@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     const QString path = NotePathFor(date, QFile::decodeName(argv[1])).notePath;
     QFile file(path);
     if (!date.isValid() || !file.open(QIODevice::WriteOnly) ||
-        file.write(FrenchText(QByteArray(argv[3]).toLongLong())) < 0) {
+        file.write(frenchText(QByteArray(argv[3]).toLongLong())) < 0) {
         std::fprintf(stderr, "bench_notes: cannot write %s\n", qPrintable(path));
         return 1;
     }

@@ -68,9 +68,9 @@ int main(int argc, char *argv[])
          {std::tuple{"save-1KB", qsizetype(1) << 10, 30}, {"save-10MB", qsizetype(10) << 20, 10}}) {
         const QTemporaryDir work(base + QStringLiteral("/save-XXXXXX"));
         const QString notePath = NotePathFor(today, work.path()).notePath;
-        const QString text = QString::fromUtf8(FrenchText(bytes));
+        const QString text = QString::fromUtf8(frenchText(bytes));
         const QByteArray folder = QFile::encodeName(work.path());
-        CompareSides(
+        compareSides(
             row, rounds, [&] { return timedSave(notePath, text); },
             [&] { return timedPlainSave(folder, text); });
     }
@@ -83,10 +83,10 @@ int main(int argc, char *argv[])
         if (!other.open(QIODevice::WriteOnly))
             fail("cannot fill the folder");
     }
-    const QString text = QString::fromUtf8(FrenchText(1 << 10));
+    const QString text = QString::fromUtf8(frenchText(1 << 10));
     const QString inFull = NotePathFor(today, full.path()).notePath;
     const QString inEmpty = NotePathFor(today, empty.path()).notePath;
-    CompareSides(
+    compareSides(
         "save-1KB-100000", 30, [&] { return timedSave(inFull, text); },
         [&] { return timedSave(inEmpty, text); });
     return 0;

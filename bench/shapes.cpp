@@ -38,7 +38,7 @@ QByteArray shapedNote(const char *shape, qsizetype size)
     else if (std::strcmp(shape, "one-line") == 0)
         return QByteArray(size, 'x');
     else if (std::strcmp(shape, "ordinary-lines") == 0)
-        return FrenchText(size);
+        return frenchText(size);
     else
         return {};
     return line.repeated(size / line.size());
@@ -71,13 +71,13 @@ int cost(const char *shape, qsizetype size)
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     QCoreApplication::processEvents();
-    const MemoryUsage before = MemoryUsageOf();
+    const MemoryUsage before = memoryUsageOf();
     QElapsedTimer timer;
     timer.start();
     box->putText(text);
     box->repaint();
     const double elapsed = Milliseconds(timer);
-    const MemoryUsage after = MemoryUsageOf();
+    const MemoryUsage after = memoryUsageOf();
     std::printf("%s\t%lld bytes\t%lld lines\t%.1f ms\t%.1f MB\n", shape, qlonglong(note.size()),
                 qlonglong(note.count('\n') + 1), elapsed, after.rss - before.rss);
     return 0;
@@ -104,20 +104,20 @@ int largest(const char *work, const char *shape)
     auto *calendar = form.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
     auto *box = form.findChild<TextBox *>(QStringLiteral("Text1"));
     QCoreApplication::processEvents();
-    const MemoryUsage before = MemoryUsageOf();
+    const MemoryUsage before = memoryUsageOf();
     QElapsedTimer timer;
     timer.start();
     calendar->setSelectedDate(noteDay);
     box->repaint();
     const double elapsed = Milliseconds(timer);
-    const MemoryUsage after = MemoryUsageOf();
+    const MemoryUsage after = memoryUsageOf();
     if (box->document()->isEmpty())
         return 1;
     const QByteArray row = QByteArray("largest-") + shape;
-    PrintFigure((row + "-ms").constData(), "orvane", elapsed);
-    PrintFigure((row + "-rss").constData(), "orvane", after.rss - before.rss);
-    PrintFigure((row + "-bytes").constData(), "orvane", double(note.size()));
-    PrintFigure((row + "-lines").constData(), "orvane", double(note.count('\n') + 1));
+    printFigure((row + "-ms").constData(), "orvane", elapsed);
+    printFigure((row + "-rss").constData(), "orvane", after.rss - before.rss);
+    printFigure((row + "-bytes").constData(), "orvane", double(note.size()));
+    printFigure((row + "-lines").constData(), "orvane", double(note.count('\n') + 1));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 // Owns an open file descriptor and closes it on every way out of the operation that opened it.
@@ -28,10 +29,15 @@ public:
     bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
 
 private:
+    // Leaves errno as it was: replacing or dropping the descriptor must not hide the reason of
+    // the failure the caller is about to read.
     void reset()
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
+            const int error = errno;
             ::close(std::exchange(m_fd, -1));
+            errno = error;
+        }
     }
 
     int m_fd;

@@ -22,12 +22,13 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 from xml.etree import ElementTree
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from xsession import (APP_ID, XSession, die_with_parent, french_environment,  # noqa: E402
-                      note_name, notes_in, temporary_folder, wait_for)
+from xsession import (APP_ID, PATIENCE, XSession, die_with_parent,  # noqa: E402
+                      french_environment, note_name, notes_in, temporary_folder, wait_for)
 
 ARGS = None
 NOTE = "jeudi 24 décembre 2026.jnl"
@@ -132,6 +133,18 @@ def plant_libraries(folder, program):
     return needed
 
 
+def appstream_validate(command, path):
+    """appstreamcli's strict validation of a metainfo file or an installed tree.
+
+    AppStream before 1.0 (Debian 12's 0.16) does not know the <developer> element that 1.0 asks
+    for, and calls it an unknown tag: there that hint alone does not fail. AppStream 1.0 still
+    reports every unknown tag."""
+    version = subprocess.run(["appstreamcli", "--version"], capture_output=True,
+                             text=True).stdout.split()[-1]
+    lenient = ["--override=unknown-tag=pedantic"] if int(version.split(".")[0]) < 1 else []
+    return validate("appstreamcli", command, "--no-net", "--strict", *lenient, str(path))
+
+
 def icon_files(icons, name):
     return [icons / "16x16" / "apps" / f"{name}.png", icons / "32x32" / "apps" / f"{name}.png",
             icons / "scalable" / "apps" / f"{name}.svg"]
@@ -188,12 +201,11 @@ class InstallTest(unittest.TestCase):
         metainfo = data / "metainfo" / f"{APP_ID}.metainfo.xml"
         self.assertEqual(metainfo.read_bytes(),
                          (self.res / f"{APP_ID}.metainfo.xml").read_bytes())
-        self.assertEqual(validate("appstreamcli", "validate", "--no-net", "--strict",
-                                  str(metainfo))[0], 0)
+        status, report = appstream_validate("validate", metainfo)
+        self.assertEqual(status, 0, report)
         if data.name == "share":
             # The metainfo, seen from the tree it was installed in, finds its menu entry.
-            status, report = validate("appstreamcli", "validate-tree", "--no-net", "--strict",
-                                      str(data.parent))
+            status, report = appstream_validate("validate-tree", data.parent)
             self.assertEqual(status, 0, report)
 
     def assertNothingRegistered(self, data):
@@ -203,6 +215,18 @@ class InstallTest(unittest.TestCase):
                      data / "metainfo" / f"{APP_ID}.metainfo.xml",
                      *icon_files(icons, APP_ID), *icon_files(icons, "orvane")):
             self.assertFalse(path.exists(), path)
+
+    def test_metainfo_gives_the_project_version_as_its_newest_release(self):
+        component = ElementTree.parse(self.res / f"{APP_ID}.metainfo.xml").getroot()
+        releases = component.findall("releases/release")
+        self.assertTrue(releases)
+        self.assertEqual(releases[0].get("version"), ARGS.version)
+        datetime.date.fromisoformat(releases[0].get("date"))
+        self.assertTrue(component.findtext("url[@type='homepage']"))
+        developer = component.find("developer")
+        self.assertIsNotNone(developer)
+        self.assertTrue(developer.get("id"))
+        self.assertTrue(developer.findtext("name"))
 
     def test_default_folder_reinstall_and_uninstall_keep_notes(self):
         folder = self.home / "Orvane"
@@ -350,7 +374,7 @@ class DiaryUnderX(unittest.TestCase):
             process.kill()
             process.wait()
 
-    def window_of(self, process, limit=20.0, output=None):
+    def window_of(self, process, limit=PATIENCE, output=None):
         """The diary's window, shown by process; fails at once if process ends first."""
         def shown():
             if process.poll() is not None:
@@ -388,10 +412,13 @@ class CMakeInstallTest(DiaryUnderX):
         entry = share / "applications" / f"{APP_ID}.desktop"
         self.assertEqual(validate("desktop-file-validate", str(entry)), (0, ""))
         self.assertEqual(read_entry(entry)["Icon"], APP_ID)
-        status, report = validate("appstreamcli", "validate-tree", "--no-net", "--strict",
-                                  str(prefix))
+        # A tree without metadata fails validation: this one is judged on the installed
+        # metainfo, the one of res/.
+        status, report = appstream_validate("validate-tree", prefix)
         self.assertEqual(status, 0, report)
-        self.assertIn(f"{APP_ID}.metainfo.xml", report)
+        metainfo = f"{APP_ID}.metainfo.xml"
+        self.assertEqual((share / "metainfo" / metainfo).read_bytes(),
+                         (Path(ARGS.source) / "res" / metainfo).read_bytes())
         for icon in icon_files(share / "icons" / "hicolor", APP_ID):
             self.assertTrue(icon.is_file(), icon)
 
@@ -437,7 +464,7 @@ class OpenTest(DiaryUnderX):
     FOR_OPEN = ["cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev",
                 "qt6-translations-l10n", "qt6-wayland", "fonts-comic-neue"]
     FOR_TEST = ["weston", "qt6-wayland", "appstream", "desktop-file-utils", "xvfb", "xdotool",
-                "openbox", "clang-tidy-14", "cppcheck"]
+                "openbox", "clang", "clang-tidy", "clang-format", "cppcheck"]
 
     @staticmethod
     def packages(command):
@@ -541,5 +568,6 @@ if __name__ == "__main__":
     parser.add_argument("--source", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--build", required=True)
+    parser.add_argument("--version", required=True, help="the project's version, from CMake")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

@@ -15,7 +15,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import (FRENCH_DAYS, FRENCH_MONTHS, Diary, XSession,  # noqa: E402
+from xsession import (FRENCH_DAYS, FRENCH_MONTHS, PATIENCE, Diary, XSession,  # noqa: E402
                       die_with_parent, french_environment, note_name, temporary_folder,
                       wait_for)
 from atspibus import AccessibilityBus  # noqa: E402
@@ -94,7 +94,7 @@ class FocusListener:
         except GLib.Error as error:
             self.focused.append(("gone", str(error)))
 
-    def pump(self, condition, what, limit=20.0):
+    def pump(self, condition, what, limit=PATIENCE):
         """Delivers the bus's events until condition holds; fails after limit seconds."""
         context = GLib.MainContext.default()
         deadline = time.monotonic() + limit

@@ -18,9 +18,11 @@ BUILT = None
 SOCKET = "orvane-test"
 
 # One line of the log: "[time]  -> interface@id.message(arguments)" for a request the diary
-# sends, the same without the arrow for an event it receives.
-LINE = re.compile(r"^\[[ \d.]+\]\s+(-> )?(\w+@\d+)\.(\w+)\((.*)\)$")
-OBJECT = re.compile(r"\w+@\d+")
+# sends, the same without the arrow for an event it receives. libwayland 1.23 names objects
+# interface#id where 1.21 wrote interface@id, and may put the event queue's name in braces
+# after the time: "[time] {Default Queue}  -> interface#id.message(arguments)".
+LINE = re.compile(r"^\[[ \d.]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$")
+OBJECT = re.compile(r"\w+[@#]\d+")
 
 
 class WindowLog:

@@ -48,7 +48,13 @@ def die_with_parent():
     ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGKILL)
 
 
-def wait_for(what, condition, limit=20.0):
+# How long a test waits for what it expects before failing: enough for a loaded machine (two
+# cores building and running other suites, the first start of Qt on a new system); a wait ends
+# as soon as the awaited thing happens.
+PATIENCE = 120.0
+
+
+def wait_for(what, condition, limit=PATIENCE):
     """Polls condition until it gives something true; fails after limit seconds."""
     deadline = time.monotonic() + limit
     while True:
@@ -216,7 +222,7 @@ class XSession:
         self.xdotool("key", "ctrl+End")
         self.xdotool("type", "--delay", "15", text)
 
-    def diary_window(self, limit=20.0):
+    def diary_window(self, limit=PATIENCE):
         """The diary's main window, once it is mapped."""
         return wait_for("the diary's window",
                         lambda: [w for w in self.visible_windows("Orvane")
