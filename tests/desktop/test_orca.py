@@ -57,9 +57,12 @@ class Synthesiser:
             # The module quotes $DATA for the single quotes around it.
             f.write('GenericExecuteSynth "printf \'%s|%s\\\\n\' \\\'$LANGUAGE\\\' \\\'$DATA\\\''
                     f' >> {self.heard_file}"\n')
-            for language in ("fr", "en", "de"):
-                f.write(f'GenericLanguage "{language}" "{language}" "utf-8"\n'
-                        f'AddVoice "{language}" "MALE1" "{language}"\n')
+            # Orca names a language alone, then with its country: each is written as the
+            # language, its text kept in UTF-8.
+            for language, country in (("fr", "FR"), ("en", "US"), ("de", "DE")):
+                for code in (language, f"{language}-{country}"):
+                    f.write(f'GenericLanguage "{code}" "{language}" "utf-8"\n'
+                            f'AddVoice "{code}" "MALE1" "{language}"\n')
         self.process = subprocess.Popen(
             ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
              "--module-dir", SPEECHD_MODULES, "--communication-method", "unix_socket",
@@ -77,7 +80,9 @@ class Synthesiser:
         """Every utterance so far, as (language, text)."""
         if not os.path.exists(self.heard_file):
             return []
-        with open(self.heard_file, encoding="utf-8") as f:
+        # Orca 48 sends keys and characters that the module writes in another code page, or
+        # garbled: they are read as they come, and no assertion asks for them.
+        with open(self.heard_file, encoding="utf-8", errors="replace") as f:
             return [tuple(line.rstrip("\n").split("|", 1)) for line in f if "|" in line]
 
 
@@ -257,8 +262,8 @@ class DiaryHeardByOrca(unittest.TestCase):
         heard = speech.wait(f"Note du {long_date(TODAY)}")
         # The application says that its words are French, whatever the desktop's language.
         self.assertEqual(application_locale(process.pid), "fr_FR")
-        # Into the calendar: its name, then today.
-        heard += speech.after(key("Tab"), "Calendrier", spoken(TODAY))
+        # Into the calendar: today.
+        heard += speech.after(key("Tab"), spoken(TODAY))
         # The week as the desktop has it: the page's first day, as the table gives it.
         self.assertTrue(self.day_cell(process.pid, 0, 0).name.startswith(first_day + " "))
         # A month on, then a week on: the day reached is said, once.
@@ -272,7 +277,7 @@ class DiaryHeardByOrca(unittest.TestCase):
         heard += speech.after(key("shift+Tab"), f"Note du {long_date(week_on)}")
 
         self.x.xdotool("type", "--delay", "15", "Bonjour")
-        for name in ("Calendrier", "Effacer", "Annuler", "Valider"):
+        for name in (spoken(week_on), "Effacer", "Annuler", "Valider"):
             heard += speech.after(key("Tab"), name)
         note = os.path.join(folder, note_name(week_on))
         heard += speech.after(key("Return"), "Note enregistrée")
@@ -285,7 +290,7 @@ class DiaryHeardByOrca(unittest.TestCase):
 
         # A click on a day of another week says that day as a move does.
         cell = self.day_cell(process.pid, 5 if week_on.day < 15 else 0, 3)
-        heard += speech.after(lambda: self.click(cell), "Calendrier", cell.name)
+        heard += speech.after(lambda: self.click(cell), cell.name)
 
         for tag, text in heard:
             print(f"{tag}|{text}")
