@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -56,10 +57,10 @@ double contrastRatio(const QColor &a, const QColor &b)
 
 double worstContrast(const QColor &colour, const QList<QColor> &backgrounds)
 {
-    double worst = 21;
-    for (const QColor &background : backgrounds)
-        worst = std::min(worst, contrastRatio(colour, background));
-    return worst;
+    return std::accumulate(backgrounds.cbegin(), backgrounds.cend(), 21.0,
+                           [&colour](double worst, const QColor &background) {
+                               return std::min(worst, contrastRatio(colour, background));
+                           });
 }
 
 double colourDifference(const QColor &a, const QColor &b)

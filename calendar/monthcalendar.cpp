@@ -161,10 +161,12 @@ void MonthCalendar::drawMarks()
     }
 
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
-    QTextCharFormat todayFormat = dateTextFormat(today());
+    // Today from the clock, as today() gives it: this also runs while the calendar is made.
+    const QDate now = QDate::currentDate();
+    QTextCharFormat todayFormat = dateTextFormat(now);
     todayFormat.setFontUnderline(true);
     todayFormat.setForeground(m_colours.today);
-    setDateTextFormat(today(), todayFormat);
+    setDateTextFormat(now, todayFormat);
 }
 
 void MonthCalendar::chooseColours()

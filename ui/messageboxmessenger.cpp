@@ -16,7 +16,7 @@ bool MessageBoxMessenger::ask(const QString &text, const QString &goOn, const QS
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    QPushButton *goOnButton = box.addButton(goOn, QMessageBox::DestructiveRole);
+    const QPushButton *goOnButton = box.addButton(goOn, QMessageBox::DestructiveRole);
     QPushButton *leaveButton = box.addButton(leave, QMessageBox::RejectRole);
     box.setDefaultButton(leaveButton);
     box.setEscapeButton(leaveButton);
