@@ -242,10 +242,10 @@ class DiaryHeardByOrca(unittest.TestCase):
 
     def hear_the_diary(self, locale, language, first_day):
         """Starts Orca and the diary under locale, and goes through the diary as a blind user
-        would: Tab into the calendar, Down, Up, Page Down, Down, back into the box, type,
-        "Valider", then "Effacer", and a click on a day. Checks what Orca says at each step, and
-        that every utterance went to the synthesiser tagged language. The calendar's weeks begin
-        on first_day, as on the desktop."""
+        would: Tab into the calendar, Down, Up, Page Down and Up, End, Home, Down, back into the
+        box, type, "Valider", then "Effacer", and a click on a day. Checks what Orca says at each
+        step, and that every utterance went to the synthesiser tagged language. The calendar's
+        weeks begin on first_day, as on the desktop."""
         env = locale_environment(self.locales, locale)
         self.assertIsNotNone(env, f"{locale} cannot be made here")
         env = dict(self.x.env(env), XDG_RUNTIME_DIR=self.runtime)
@@ -257,7 +257,8 @@ class DiaryHeardByOrca(unittest.TestCase):
         diary = Diary(BUILT, folder)
         key = lambda *keys: lambda: self.x.xdotool("key", *keys)  # noqa: E731
         next_month = add_months(TODAY, 1)
-        week_on = next_month + datetime.timedelta(days=7)
+        month_on = next_month.replace(day=1)
+        week_on = month_on + datetime.timedelta(days=7)
 
         with open(os.path.join(folder, note_name(next_month)), "wb") as f:
             f.write(b"Rendez-vous\r\n")
@@ -279,11 +280,15 @@ class DiaryHeardByOrca(unittest.TestCase):
         heard += speech.after(key("Tab"), spoken(TODAY))
         # The week as the desktop has it: the page's first day, as the table gives it.
         self.assertTrue(self.day_cell(process.pid, 0, 0).name.startswith(first_day + " "))
-        # A week on, back to today, a month on to a day with a note, a week on: the day
-        # reached is said, once, and none of the other days of its week.
-        moves = (("Down", TODAY + datetime.timedelta(days=7), False), ("Up", TODAY, False),
-                 ("Next", next_month, True), ("Down", week_on, False))
-        for move, day, noted in moves:
+        # A week on, back to today, a month on to a day with a note, a month back and on again,
+        # the month's last and first days, a week on: the day reached is said, once, and none
+        # of the other days of its week.
+        moves = (("Down", TODAY + datetime.timedelta(days=7)), ("Up", TODAY),
+                 ("Next", next_month), ("Prior", add_months(next_month, -1)),
+                 ("Next", next_month), ("End", add_months(month_on, 1) - datetime.timedelta(1)),
+                 ("Home", month_on), ("Down", week_on))
+        for move, day in moves:
+            noted = day == next_month
             said = speech.after(key(move), spoken(day, noted))
             print(f"{move}: {said}")
             self.assertEqual(sum(spoken(day, noted) in text for _, text in said), 1, said)
