@@ -52,8 +52,15 @@ void dayNameChanged(const CalendarDays &days, int row, int column)
 {
     if (!QAccessible::isActive())
         return;
+    // A day that no screen reader has asked for since its page was made has no old name to
+    // correct; told of it anyway, Orca says the selected day a second time.
+    const auto *grid = dynamic_cast<const CalendarGridAccessible *>(
+        QAccessible::queryAccessibleInterface(days.dayGrid()));
+    const int child = CalendarGridAccessible::childIndex(days.dayGrid(), row, column);
+    if (grid == nullptr || !grid->hasCell(child))
+        return;
     QAccessibleEvent event(days.dayGrid(), QAccessible::NameChanged);
-    event.setChild(CalendarGridAccessible::childIndex(days.dayGrid(), row, column));
+    event.setChild(child);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -106,6 +113,11 @@ const CalendarDays *CalendarGridAccessible::daysOf(const QObject *grid)
         return nullptr;
     const auto *calendar = dynamic_cast<const CalendarDays *>(grid->parent());
     return calendar != nullptr && calendar->dayGrid() == grid ? calendar : nullptr;
+}
+
+bool CalendarGridAccessible::hasCell(int index) const
+{
+    return m_cells.contains(index);
 }
 
 QAbstractItemView *CalendarGridAccessible::grid() const

@@ -37,11 +37,6 @@ QModelIndex CalendarCellAccessible::index() const
     return m_grid->model()->index(m_row, m_column);
 }
 
-QAccessibleInterface *CalendarCellAccessible::modelCell(int row, int column) const
-{
-    return parent()->child(CalendarGridAccessible::childIndex(m_grid, row, column));
-}
-
 bool CalendarCellAccessible::isValid() const
 {
     return CalendarGridAccessible::daysOf(m_grid) != nullptr;
@@ -136,53 +131,7 @@ QAccessible::State CalendarCellAccessible::state() const
     return state;
 }
 
-void *CalendarCellAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TableCellInterface && day().isValid())
-        return static_cast<QAccessibleTableCellInterface *>(this);
-    return nullptr;
-}
-
 bool CalendarCellAccessible::isSelected() const
 {
     return m_grid->selectionModel()->isSelected(index());
-}
-
-QList<QAccessibleInterface *> CalendarCellAccessible::columnHeaderCells() const
-{
-    if (days().headerRows() == 0)
-        return {};
-    return {modelCell(0, m_column)};
-}
-
-QList<QAccessibleInterface *> CalendarCellAccessible::rowHeaderCells() const
-{
-    if (days().headerColumns() == 0)
-        return {};
-    return {modelCell(m_row, 0)};
-}
-
-int CalendarCellAccessible::columnIndex() const
-{
-    return m_column - days().headerColumns();
-}
-
-int CalendarCellAccessible::rowIndex() const
-{
-    return m_row - days().headerRows();
-}
-
-int CalendarCellAccessible::columnExtent() const
-{
-    return 1;
-}
-
-int CalendarCellAccessible::rowExtent() const
-{
-    return 1;
-}
-
-QAccessibleInterface *CalendarCellAccessible::table() const
-{
-    return parent();
 }

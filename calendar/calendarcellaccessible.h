@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAccessibleInterface>
-#include <QAccessibleTableCellInterface>
 #include <QPointer>
 
 class CalendarDays;
@@ -12,7 +11,10 @@ class QAbstractItemView;
 // of the week ("lundi") or, above the week numbers, "semaine"; or a row header named by its week
 // ("semaine 52"). The view's own header sections, which it hides, stand in row or column -1 of
 // the model, unnamed and invisible.
-class CalendarCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+// A day gives no table-cell interface, so it tells no row: Orca, a screen reader, reads the
+// whole week again at each vertical move in a table whose cells tell their row, and never says
+// which day is selected. A day's name says its weekday, so its column header would add nothing.
+class CalendarCellAccessible : public QAccessibleInterface
 {
 public:
     CalendarCellAccessible(QAbstractItemView *grid, int row, int column);
@@ -33,23 +35,13 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    void *interface_cast(QAccessible::InterfaceType type) override;
-
-    bool isSelected() const override;
-    QList<QAccessibleInterface *> columnHeaderCells() const override;
-    QList<QAccessibleInterface *> rowHeaderCells() const override;
-    int columnIndex() const override;
-    int rowIndex() const override;
-    int columnExtent() const override;
-    int rowExtent() const override;
-    QAccessibleInterface *table() const override;
 
 private:
     const CalendarDays &days() const;
     QDate day() const;
     bool isHiddenSection() const { return m_row < 0 || m_column < 0; }
     QModelIndex index() const;
-    QAccessibleInterface *modelCell(int row, int column) const;
+    bool isSelected() const;
 
     QPointer<QAbstractItemView> m_grid;
     int m_row;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -124,17 +125,17 @@ QDate MonthCalendar::dayAt(int row, int column) const
 
 void MonthCalendar::setMarkedDays(const QList<QDate> &days)
 {
-    const QSet<QDate> marked(days.begin(), days.end());
-    // A screen reader learns of the shown days that gained or lost their note.
+    const QSet<QDate> before = std::exchange(m_markedDays, QSet<QDate>(days.begin(), days.end()));
+    drawMarks();
+    // A screen reader learns of the shown days that gained or lost their note, by their new
+    // names.
     const QList<QDate> shown = shownDays();
     for (int i = 0; i < shown.size(); ++i) {
-        if (m_markedDays.contains(shown.at(i)) != marked.contains(shown.at(i))) {
+        if (before.contains(shown.at(i)) != m_markedDays.contains(shown.at(i))) {
             CalendarAccessible::dayNameChanged(*this, headerRows() + i / DaysPerWeek,
                                                headerColumns() + i % DaysPerWeek);
         }
     }
-    m_markedDays = marked;
-    drawMarks();
 }
 
 void MonthCalendar::drawMarks()

@@ -34,6 +34,14 @@ OTHER_ORCA_LIMIT = 600.0
 SPEECHD_MODULES = "/usr/lib/speech-dispatcher-modules"
 
 
+def week_of(day, first_day):
+    """The seven days of the calendar's row that holds day, in weeks that begin on first_day
+    ("lundi" or "dimanche")."""
+    back = day.weekday() if first_day == "lundi" else day.isoweekday() % 7
+    start = day - datetime.timedelta(days=back)
+    return [start + datetime.timedelta(days=n) for n in range(7)]
+
+
 class Synthesiser:
     """speech-dispatcher with a single module, sd_generic, whose synthesis appends one line
     "LANGUAGE|TEXT" per utterance to a file instead of making a sound."""
@@ -234,10 +242,10 @@ class DiaryHeardByOrca(unittest.TestCase):
 
     def hear_the_diary(self, locale, language, first_day):
         """Starts Orca and the diary under locale, and goes through the diary as a blind user
-        would: Tab into the calendar, Page Down, Down, back into the box, type, "Valider", then
-        "Effacer", and a click on a day. Checks what Orca says at each step, and that every utterance went to the
-        synthesiser tagged language. The calendar's weeks begin on first_day, as on the
-        desktop."""
+        would: Tab into the calendar, Down, Up, Page Down and Up, End, Home, Down, back into the
+        box, type, "Valider", then "Effacer", and a click on a day. Checks what Orca says at each
+        step, and that every utterance went to the synthesiser tagged language. The calendar's
+        weeks begin on first_day, as on the desktop."""
         env = locale_environment(self.locales, locale)
         self.assertIsNotNone(env, f"{locale} cannot be made here")
         env = dict(self.x.env(env), XDG_RUNTIME_DIR=self.runtime)
@@ -248,6 +256,12 @@ class DiaryHeardByOrca(unittest.TestCase):
         folder = stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-e2e-"))
         diary = Diary(BUILT, folder)
         key = lambda *keys: lambda: self.x.xdotool("key", *keys)  # noqa: E731
+        next_month = add_months(TODAY, 1)
+        month_on = next_month.replace(day=1)
+        week_on = month_on + datetime.timedelta(days=7)
+
+        with open(os.path.join(folder, note_name(next_month)), "wb") as f:
+            f.write(b"Rendez-vous\r\n")
 
         speech = Speech(synthesiser)
         process = subprocess.Popen([diary.program], env=dict(env, HOME=folder), cwd="/",
@@ -266,12 +280,21 @@ class DiaryHeardByOrca(unittest.TestCase):
         heard += speech.after(key("Tab"), spoken(TODAY))
         # The week as the desktop has it: the page's first day, as the table gives it.
         self.assertTrue(self.day_cell(process.pid, 0, 0).name.startswith(first_day + " "))
-        # A month on, then a week on: the day reached is said, once.
-        next_month = add_months(TODAY, 1)
-        week_on = next_month + datetime.timedelta(days=7)
-        for move, day in (("Next", next_month), ("Down", week_on)):
-            said = speech.after(key(move), spoken(day))
-            self.assertEqual(sum(spoken(day) in text for _, text in said), 1, said)
+        # A week on, back to today, a month on to a day with a note, a month back and on again,
+        # the month's last and first days, a week on: the day reached is said, once, and none
+        # of the other days of its week.
+        moves = (("Down", TODAY + datetime.timedelta(days=7)), ("Up", TODAY),
+                 ("Next", next_month), ("Prior", add_months(next_month, -1)),
+                 ("Next", next_month), ("End", add_months(month_on, 1) - datetime.timedelta(1)),
+                 ("Home", month_on), ("Down", week_on))
+        for move, day in moves:
+            noted = day == next_month
+            said = speech.after(key(move), spoken(day, noted))
+            print(f"{move}: {said}")
+            self.assertEqual(sum(spoken(day, noted) in text for _, text in said), 1, said)
+            for other in week_of(day, first_day):
+                if other != day:
+                    self.assertFalse([t for _, t in said if long_date(other) in t], said)
             heard += said
         # Back in the box, which now says the day chosen.
         heard += speech.after(key("shift+Tab"), f"Note du {long_date(week_on)}")

@@ -253,15 +253,34 @@ class DiaryHeard(unittest.TestCase):
         self.assertEqual(grid.name, "Calendrier")
         table = grid.queryTable()
         self.assertEqual((table.nRows, table.nColumns), (6, 7))
-        self.assertEqual([table.getColumnHeader(c).name for c in range(7)], WEEKDAYS)
         self.assertEqual([table.getColumnDescription(c) for c in range(7)], WEEKDAYS)
         first = first_shown(TODAY)
+        weeks = [f"semaine {(first + datetime.timedelta(days=7 * row)).isocalendar()[1]}"
+                 for row in range(6)]
+        self.assertEqual([table.getRowDescription(row) for row in range(6)], weeks)
         for row in range(6):
-            week = (first + datetime.timedelta(days=7 * row)).isocalendar()[1]
-            self.assertEqual(table.getRowHeader(row).name, f"semaine {week}")
             for column in range(7):
                 day = first + datetime.timedelta(days=7 * row + column)
                 self.assertEqual(table.getAccessibleAt(row, column).name, spoken(day))
+
+        # The headers are among the grid's children; the corner above the week numbers heads
+        # their column.
+        showing = [child for child in grid
+                   if child.getState().contains(self.pyatspi.STATE_SHOWING)]
+        self.assertEqual([child.name for child in showing
+                          if child.getRole() == self.pyatspi.ROLE_TABLE_COLUMN_HEADER],
+                         ["semaine"] + WEEKDAYS)
+        self.assertEqual([child.name for child in showing
+                          if child.getRole() == self.pyatspi.ROLE_TABLE_ROW_HEADER], weeks)
+        # A day tells no row of its own: a screen reader asking the table for it gets none
+        # (Qt 6.4 answers with an error), and so reads no whole week when the selected day
+        # moves to another row.
+        cell = table.getAccessibleAt(2, 3)
+        try:
+            row = table.getRowAtIndex(cell.getIndexInParent())
+        except GLib.GError:
+            row = -1
+        self.assertEqual(row, -1)
 
     def test_enter_saves_and_the_day_then_says_its_note(self):
         application = self.start()

@@ -195,7 +195,8 @@ void TestAccessibility::dayGridIsATableOfDays_data()
 }
 
 // Entering the calendar reaches a table named as the calendar: six weeks of seven days, headed
-// by the days' French names; the week numbers are row headers, not cells of the days' rows.
+// by the days' French names; the week numbers are row headers, not cells of the days' rows. A
+// day has no table-cell interface: it tells no row of its own, its place is the table's.
 void TestAccessibility::dayGridIsATableOfDays()
 {
     QFETCH(QString, locale);
@@ -211,25 +212,39 @@ void TestAccessibility::dayGridIsATableOfDays()
     QCOMPARE(table->rowCount(), 6);
     QCOMPARE(table->columnCount(), 7);
 
-    for (int column = 0; column < 7; ++column) {
-        QCOMPARE(table->columnDescription(column), columns.at(column));
-        QAccessibleInterface *cell = table->cellAt(0, column);
-        const QList<QAccessibleInterface *> headers =
-            cell->tableCellInterface()->columnHeaderCells();
-        QCOMPARE(headers.size(), 1);
-        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
-        QCOMPARE(headers.first()->text(QAccessible::Name), columns.at(column));
-        QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
-    }
+    const QList<QDate> shown = calendar()->shownDays();
+    QCOMPARE(shown.size(), 42);
     for (int row = 0; row < 6; ++row) {
-        QAccessibleInterface *cell = table->cellAt(row, 0);
-        QCOMPARE(cell->role(), QAccessible::Cell);
-        QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
-        const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->rowHeaderCells();
-        QCOMPARE(headers.size(), 1);
-        QCOMPARE(headers.first()->role(), QAccessible::RowHeader);
-        QVERIFY(headers.first()->text(QAccessible::Name).startsWith(QStringLiteral("semaine ")));
-        QCOMPARE(table->rowDescription(row), headers.first()->text(QAccessible::Name));
+        for (int column = 0; column < 7; ++column) {
+            QAccessibleInterface *cell = table->cellAt(row, column);
+            QVERIFY(cell);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QVERIFY(!cell->tableCellInterface());
+            const QString day = frenchLongDate(shown.at(row * 7 + column));
+            QVERIFY2(cell->text(QAccessible::Name).startsWith(day), qPrintable(day));
+        }
+    }
+    for (int column = 0; column < 7; ++column)
+        QCOMPARE(table->columnDescription(column), columns.at(column));
+
+    // The headers, as a screen reader walking the grid's children meets them.
+    QStringList columnHeaders;
+    QStringList rowHeaders;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface *child = grid->child(i);
+        if (child->state().invisible)
+            continue;
+        if (child->role() == QAccessible::ColumnHeader)
+            columnHeaders.append(child->text(QAccessible::Name));
+        else if (child->role() == QAccessible::RowHeader)
+            rowHeaders.append(child->text(QAccessible::Name));
+    }
+    // The corner above the week numbers heads their column.
+    QCOMPARE(columnHeaders, QStringList{QStringLiteral("semaine")} + columns);
+    QCOMPARE(rowHeaders.size(), 6);
+    for (int row = 0; row < 6; ++row) {
+        QVERIFY(rowHeaders.at(row).startsWith(QStringLiteral("semaine ")));
+        QCOMPARE(table->rowDescription(row), rowHeaders.at(row));
     }
     QVERIFY(!table->cellAt(6, 0));
     QVERIFY(!table->cellAt(0, 7));
@@ -269,7 +284,6 @@ void TestAccessibility::dayIsSpokenInFull()
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), name);
     QCOMPARE(cell->state().selected, selected);
-    QCOMPARE(cell->tableCellInterface()->isSelected(), selected);
     QCOMPARE(dayTable()->selectedCellCount(), 1);
     QCOMPARE(dayTable()->selectedCells().first()->text(QAccessible::Name),
              QStringLiteral("mercredi 17 mars 2021"));
