@@ -23,7 +23,7 @@ constexpr double GreyedContrast = 4.5;
 constexpr double GreyedLeast = 3.0;
 constexpr double FrameContrast = 3.5;
 // The selected day lies on a colour of its own, which leaves room for more.
-constexpr double SelectionContrast = 10.0;
+constexpr double SelectionContrast = 11.0;
 
 // How unlike an ordinary day's ink the weekend, today and the greyed days look (CIE76), with a
 // margin for the smoothing that blends every ink with its cell.
