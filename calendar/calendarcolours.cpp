@@ -48,10 +48,9 @@ template <typename Serves> void tryShifts(Shifts order, Serves serves)
 {
     const auto trySteps = [&](std::initializer_list<int> signs) {
         for (int step = 1; step <= ShiftSteps; ++step) {
-            for (int sign : signs) {
-                if (serves(float(sign * step) / ShiftSteps))
-                    return true;
-            }
+            if (std::any_of(signs.begin(), signs.end(),
+                            [&](int sign) { return serves(float(sign * step) / ShiftSteps); }))
+                return true;
         }
         return false;
     };
