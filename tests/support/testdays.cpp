@@ -1,5 +1,7 @@
 #include "testdays.h"
 
+#include <QTimeZone>
+
 namespace TestDays {
 
 Clock usual()
@@ -28,10 +30,10 @@ QList<Day> awkward()
         // The hour after the clocks went forward, and the first of the two hours from 2:00 when
         // they go back.
         {"Sunday 28 March 2027, 3:30",
-         QDateTime({2027, 3, 28}, QTime(1, 30), Qt::UTC),
+         QDateTime({2027, 3, 28}, QTime(1, 30), QTimeZone::utc()),
          {2027, 3, 28}},
         {"Sunday 31 October 2027, 2:30",
-         QDateTime({2027, 10, 31}, QTime(0, 30), Qt::UTC),
+         QDateTime({2027, 10, 31}, QTime(0, 30), QTimeZone::utc()),
          {2027, 10, 31}},
     };
 }
