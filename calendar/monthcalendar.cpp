@@ -162,7 +162,8 @@ void MonthCalendar::drawMarks()
     }
 
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
-    const QDate now = today();
+    // From the clock itself: this also runs while the calendar is made.
+    const QDate now = m_clock.today();
     QTextCharFormat todayFormat = dateTextFormat(now);
     todayFormat.setFontUnderline(true);
     todayFormat.setForeground(m_colours.today);
