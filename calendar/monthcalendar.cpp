@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -182,42 +183,54 @@ void MonthCalendar::chooseColours()
     drawMarks();
 }
 
+QPalette MonthCalendar::gridColours() const
+{
+    // The days of the neighbouring months are drawn in the grid's disabled text colour, the
+    // selected day on the grid's highlight in its highlighted text.
+    QPalette colours;
+    colours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
+    colours.setColor(QPalette::Active, QPalette::Highlight, m_colours.selection);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, m_colours.inactiveSelection);
+    for (QPalette::ColorGroup group : ChosenGroups)
+        colours.setColor(group, QPalette::HighlightedText, m_colours.onSelection);
+    return colours;
+}
+
+QPalette MonthCalendar::barColours(const QWidget *widget) const
+{
+    // The month's name and year are drawn in the bar's highlighted text; some styles
+    // (adwaita-qt's) draw the buttons that hold them in their button or window text instead.
+    // The bar itself keeps those, for the year box that opens on it.
+    const bool button = qobject_cast<const QToolButton *>(widget) != nullptr;
+    QPalette colours;
+    for (QPalette::ColorGroup group : ChosenGroups) {
+        colours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+        if (button) {
+            colours.setColor(group, QPalette::ButtonText, m_colours.onHighlight);
+            colours.setColor(group, QPalette::WindowText, m_colours.onHighlight);
+        }
+    }
+    return colours;
+}
+
 void MonthCalendar::holdColours()
 {
     const QScopedValueRollback holding(m_holdingColours, true);
     // Only the colours chosen here are the grid's and the month bar's own: the others follow
-    // the palette in use. The days of the neighbouring months are drawn in the grid's disabled
-    // text colour, the selected day on the grid's highlight in its highlighted text, and the
-    // month's name and year in the bar's highlighted text.
-    QPalette gridColours;
-    gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
-    gridColours.setColor(QPalette::Active, QPalette::Highlight, m_colours.selection);
-    gridColours.setColor(QPalette::Inactive, QPalette::Highlight, m_colours.inactiveSelection);
-    QPalette barColours;
-    for (QPalette::ColorGroup group : ChosenGroups) {
-        gridColours.setColor(group, QPalette::HighlightedText, m_colours.onSelection);
-        barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
-    }
-    m_grid->setPalette(gridColours);
+    // the palette in use.
+    m_grid->setPalette(gridColours());
     for (QWidget *widget : std::as_const(m_onHighlight))
-        widget->setPalette(barColours);
+        widget->setPalette(barColours(widget));
 }
 
 bool MonthCalendar::holdsColours() const
 {
-    const auto keepsHighlightedText = [](const QWidget *widget, const QColor &text) {
-        return std::all_of(ChosenGroups.begin(), ChosenGroups.end(), [&](auto group) {
-            return widget->palette().color(group, QPalette::HighlightedText) == text;
-        });
+    const auto holds = [](const QWidget *widget, const QPalette &colours) {
+        return colours.resolve(widget->palette()) == widget->palette();
     };
-    const QPalette &grid = m_grid->palette();
-    return grid.color(QPalette::Disabled, QPalette::Text) == m_colours.greyed &&
-           grid.color(QPalette::Active, QPalette::Highlight) == m_colours.selection &&
-           grid.color(QPalette::Inactive, QPalette::Highlight) == m_colours.inactiveSelection &&
-           keepsHighlightedText(m_grid, m_colours.onSelection) &&
-           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(), [&](const QWidget *widget) {
-               return keepsHighlightedText(widget, m_colours.onHighlight);
-           });
+    return holds(m_grid, gridColours()) &&
+           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(),
+                       [&](const QWidget *widget) { return holds(widget, barColours(widget)); });
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)

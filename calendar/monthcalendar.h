@@ -54,6 +54,8 @@ private:
     void onClicked(QDate day);
     QDate firstShownDay() const;
     void chooseColours();
+    QPalette gridColours() const;
+    QPalette barColours(const QWidget *widget) const;
     void holdColours();
     bool holdsColours() const;
     void drawMarks();

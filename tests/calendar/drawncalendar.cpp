@@ -137,8 +137,12 @@ double contrast(QColor a, QColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-Reading readCell(const QImage &image, const QRect &cell)
+Reading readCell(const QImage &image, const QRect &area)
 {
+    // The area in the image's own pixels: two to a point each way at scale 2.
+    const qreal scale = image.devicePixelRatio();
+    const QRect cell(QPoint(qRound(area.left() * scale), qRound(area.top() * scale)),
+                     QSize(qRound(area.width() * scale), qRound(area.height() * scale)));
     QHash<QRgb, int> counts;
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
         for (int x = cell.left(); x <= cell.right(); ++x)

@@ -27,7 +27,8 @@ struct Reading
     QString described() const;
 };
 
-Reading readCell(const QImage &image, const QRect &cell);
+// area is in the widget's points, whatever the image's scale.
+Reading readCell(const QImage &image, const QRect &area);
 
 // The kinds of day on the page shown and the bar above it, each at its least readable. The
 // selected day is another day than today; today and the selected day are in no other kind.
