@@ -6,8 +6,10 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
 
@@ -61,6 +63,10 @@ MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::drawMarks);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
+    // The rows share the height the calendar is given: some styles (Breeze) ask for margins
+    // around each row's text that would push the last week out of it.
+    if (auto *table = qobject_cast<QTableView *>(m_grid))
+        table->verticalHeader()->setMinimumSectionSize(1);
     for (QWidget *widget : std::as_const(m_onHighlight))
         widget->installEventFilter(this);
 
