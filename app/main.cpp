@@ -2,6 +2,7 @@
 #include "desktopsession.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
+#include "pluginfolders.h"
 #include "programfolder.h"
 #include "qttranslations.h"
 #include "startup.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    loadPluginsFromQtOnly();
     ApplicationAccessible::install();
     const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     if (!app)
