@@ -3,9 +3,10 @@ every kind Qt loads (each a real library that leaves a trace when loaded) and a 
 would give Qt another plugin folder, whose platform plugin would then open the window. The
 built program, copied into a notes folder, is started among them under X and on Wayland; once
 its window is up on the platform asked for, no trace is there and no planted file or folder has
-been opened (inotify watches every planted folder).
+been opened (inotify watches every planted folder), while the platform plugin and Qt's own
+translations have been opened in the folders where the system installed Qt.
 
-Usage: test_planted.py PATH-TO-BUILT-ORVANE PLANTED-PLUGINS-FOLDER"""
+Usage: test_planted.py PATH-TO-BUILT-ORVANE PLANTED-PLUGINS-FOLDER QT-PLUGINS QT-TRANSLATIONS"""
 
 import contextlib
 import ctypes
@@ -21,6 +22,8 @@ from xsession import Diary, XSession, die_with_parent, temporary_folder, wait_fo
 
 BUILT = None
 PLANTED = None
+QT_PLUGINS = None
+QT_TRANSLATIONS = None
 SOCKET = "orvane-planted"
 
 IN_OPEN = 0x20
@@ -106,11 +109,17 @@ class NothingPlantedRuns(unittest.TestCase):
         os.mkdir(self.runtime, 0o700)
         self.base = {k: v for k, v in os.environ.items()
                      if not k.startswith(("QT_", "WAYLAND_", "XDG_")) and k != "DISPLAY"}
-        self.base.update(HOME=work, XDG_RUNTIME_DIR=self.runtime)
+        # A German desktop, so that Qt loads its own translation: the locale need not be
+        # installed, Qt takes the language from LANG.
+        self.base.update(HOME=work, XDG_RUNTIME_DIR=self.runtime, LANG="de_DE.UTF-8")
+        self.base.pop("LANGUAGE", None)
         self.watch = OpenWatch()
         stack.callback(self.watch.close)
         for folder in self.folders:
             self.watch.add(folder)
+        self.qt_platforms = os.path.join(QT_PLUGINS, "platforms")
+        self.watch.add(self.qt_platforms)
+        self.watch.add(QT_TRANSLATIONS)
         self.stack = stack
 
     def start(self, env, **kwargs):
@@ -119,13 +128,22 @@ class NothingPlantedRuns(unittest.TestCase):
         self.stack.callback(stop, process)
         return process
 
-    def assert_nothing_planted_opened(self):
+    def assert_only_qt_opened(self, platform):
+        """Nothing planted was opened or loaded; the platform plugin and Qt's translation were
+        opened where the system installed Qt."""
+        # Read before the test lists the folders itself.
+        opened = set(self.watch.opened())
+        qt = {os.path.basename(p) for p in opened if os.path.dirname(p) == self.qt_platforms}
+        self.assertTrue([name for name in qt if platform in name], qt)
+        self.assertTrue([p for p in opened if os.path.dirname(p) == QT_TRANSLATIONS
+                         and os.path.basename(p).startswith("qtbase_de")], opened)
         # The program itself, its folder (the notes are read through it) and the notes may be
-        # opened; nothing else there. Read before the test lists the folders itself.
+        # opened there; nothing else.
         allowed = {self.diary.program, self.notes}
-        opened = sorted(set(p for p in self.watch.opened()
-                            if p not in allowed and not p.endswith(".jnl")))
-        self.assertEqual(opened, [])
+        planted = sorted(p for p in opened if any(p == f or os.path.dirname(p) == f
+                                                  for f in self.folders)
+                         and p not in allowed and not p.endswith(".jnl"))
+        self.assertEqual(planted, [])
         self.assertEqual(traces(self.folders), [])
 
     def test_under_x(self):
@@ -139,7 +157,7 @@ class NothingPlantedRuns(unittest.TestCase):
         # and icon plugins: once it is on the window, everything of start-up has been loaded.
         wait_for("the window's icon", lambda: session.icon_sizes(window))
         self.assertIsNone(process.poll())
-        self.assert_nothing_planted_opened()
+        self.assert_only_qt_opened("xcb")
 
     def test_on_wayland(self):
         weston = subprocess.Popen(
@@ -166,7 +184,7 @@ class NothingPlantedRuns(unittest.TestCase):
         self.assertIsNone(process.poll(), "the diary ended:\n" + read()[-3000:])
         # The icon's step after the first paint, which Wayland does not show, loads the same
         # image and icon plugins under X, where the other test waits for it.
-        self.assert_nothing_planted_opened()
+        self.assert_only_qt_opened("wayland")
 
 
 def stop(process):
@@ -176,6 +194,8 @@ def stop(process):
 
 
 if __name__ == "__main__":
+    QT_TRANSLATIONS = os.path.realpath(sys.argv.pop(4))
+    QT_PLUGINS = os.path.realpath(sys.argv.pop(3))
     PLANTED = os.path.abspath(sys.argv.pop(2))
     BUILT = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
