@@ -1,7 +1,9 @@
 // A plugin such as anyone who may add a note could put beside the diary: a real shared library
-// with the metadata of a Qt plugin of one kind (PLANTED_IID, given by the build), whose code runs
-// as soon as the library is loaded, before Qt asks it for anything. That code leaves a trace
-// beside the library: a file of the library's name with ".loaded" added.
+// with the metadata of a Qt plugin of one kind (PLANTED_IID, from the build's plantediid.h), whose
+// code runs as soon as the library is loaded, before Qt asks it for anything. That code leaves a
+// trace beside the library: a file of the library's name with ".loaded" added.
+
+#include "plantediid.h"
 
 #include <QObject>
 #include <QtPlugin>
