@@ -3,23 +3,58 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+
+namespace {
+
+// Qt's default lets the mouse select the text, which makes the label take the focus, and Orca 51
+// says nothing of a label that takes it: the box would be heard as its button alone.
+void readWhole(QMessageBox &box)
+{
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+} // namespace
 
 void MessageBoxMessenger::warn(const QString &text)
 {
-    // At start-up no window is shown yet and the box stands alone; later it sits on the diary.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    m_warnings.append(text);
+    // At start-up the loop does not run yet: the warning comes before the window, at once.
+    if (QThread::currentThread()->loopLevel() == 0)
+        showWarnings();
+    else if (m_warnings.size() == 1 && !m_showing)
+        QMetaObject::invokeMethod(this, &MessageBoxMessenger::showWarnings, Qt::QueuedConnection);
 }
 
 bool MessageBoxMessenger::ask(const QString &text, const QString &goOn, const QString &leave)
 {
+    // The question's answer decides what the caller does next: it is asked now, after what was
+    // raised before it.
+    showWarnings();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    readWhole(box);
     const QPushButton *goOnButton = box.addButton(goOn, QMessageBox::DestructiveRole);
     QPushButton *leaveButton = box.addButton(leave, QMessageBox::RejectRole);
     box.setDefaultButton(leaveButton);
     box.setEscapeButton(leaveButton);
     box.exec();
     return box.clickedButton() == goOnButton;
+}
+
+void MessageBoxMessenger::showWarnings()
+{
+    // A warning raised while one is shown waits for it to close.
+    if (m_showing)
+        return;
+    m_showing = true;
+    while (!m_warnings.isEmpty()) {
+        // At start-up no window is shown yet and the box stands alone; later it sits on the
+        // diary.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), m_warnings.takeFirst(),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        readWhole(box);
+        box.exec();
+    }
+    m_showing = false;
 }
