@@ -4,8 +4,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
+
+// Orca 48 reads a key from the X server as the diary does; when it comes to a key press after a
+// box that the key opened has taken the focus, it starts saying the box, then cuts it short for
+// the key. Shown this long after the key, the box came whole in every try, and was cut in two
+// presses of ten when shown at once; 40 ms were enough.
+constexpr std::chrono::milliseconds ScreenReaderTurn{150};
 
 // Qt's default lets the mouse select the text, which makes the label take the focus, and Orca 51
 // says nothing of a label that takes it: the box would be heard as its button alone.
@@ -16,6 +25,12 @@ void readWhole(QMessageBox &box)
 
 } // namespace
 
+MessageBoxMessenger::MessageBoxMessenger()
+{
+    // A warning still waiting when the window closes is shown all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MessageBoxMessenger::showWarnings);
+}
+
 void MessageBoxMessenger::warn(const QString &text)
 {
     m_warnings.append(text);
@@ -23,7 +38,7 @@ void MessageBoxMessenger::warn(const QString &text)
     if (QThread::currentThread()->loopLevel() == 0)
         showWarnings();
     else if (m_warnings.size() == 1 && !m_showing)
-        QMetaObject::invokeMethod(this, &MessageBoxMessenger::showWarnings, Qt::QueuedConnection);
+        QTimer::singleShot(ScreenReaderTurn, this, &MessageBoxMessenger::showWarnings);
 }
 
 bool MessageBoxMessenger::ask(const QString &text, const QString &goOn, const QString &leave)

@@ -36,13 +36,14 @@ int shownBoxes()
     return shown;
 }
 
-// Runs action from the event loop, as a key or a click is, and closes every box that shows with
+// Runs action from the event loop, as a key or a click is, and closes each box that shows with
 // its leave button (Escape's), noting its text; answers the notes once action has returned and
-// no box is left.
-QStringList runFromTheLoop(const std::function<void(QStringList &)> &action)
+// the boxes expected have come and gone.
+QStringList runFromTheLoop(int boxes, const std::function<void(QStringList &)> &action)
 {
     QStringList seen;
     bool returned = false;
+    int closed = 0;
     QEventLoop loop;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &loop, [&] {
@@ -51,7 +52,8 @@ QStringList runFromTheLoop(const std::function<void(QStringList &)> &action)
             if (shownBoxes() != 1)
                 seen << QStringLiteral("more than one box at a time");
             QTest::keyClick(box, Qt::Key_Escape);
-        } else if (returned) {
+            ++closed;
+        } else if (returned && closed == boxes) {
             loop.quit();
         }
     });
@@ -82,6 +84,8 @@ private slots:
     void warningsWaitForTheEvent();
     void questionAfterTheWarningsBeforeIt();
     void readWarningAfterTheKey();
+    // Last: it ends the application's event loop.
+    void warningWaitingAtQuit();
 };
 
 void TestMessageBoxMessenger::initTestCase()
@@ -134,7 +138,7 @@ void TestMessageBoxMessenger::labelTakesNoFocus()
 void TestMessageBoxMessenger::warningsWaitForTheEvent()
 {
     MessageBoxMessenger messenger;
-    const QStringList seen = runFromTheLoop([&messenger](QStringList &) {
+    const QStringList seen = runFromTheLoop(2, [&messenger](QStringList &) {
         messenger.warn(QStringLiteral("un"));
         messenger.warn(QStringLiteral("deux"));
     });
@@ -147,7 +151,7 @@ void TestMessageBoxMessenger::warningsWaitForTheEvent()
 void TestMessageBoxMessenger::questionAfterTheWarningsBeforeIt()
 {
     MessageBoxMessenger messenger;
-    const QStringList seen = runFromTheLoop([&messenger](QStringList &seen) {
+    const QStringList seen = runFromTheLoop(3, [&messenger](QStringList &seen) {
         messenger.warn(QStringLiteral("avant"));
         const bool goOn =
             messenger.ask(QStringLiteral("Question ?"), QStringLiteral("Remplacer quand même"),
@@ -176,7 +180,7 @@ void TestMessageBoxMessenger::readWarningAfterTheKey()
     QVERIFY(box->document()->isEmpty());
     box->setPlainText(QStringLiteral("frappe"));
 
-    const QStringList seen = runFromTheLoop([&](QStringList &seen) {
+    const QStringList seen = runFromTheLoop(1, [&](QStringList &seen) {
         QTest::keyPress(UserActions::dayGrid(calendar), Qt::Key_Right);
         seen << QStringLiteral("key handled");
         if (calendar->value() == tomorrow && box->document()->isEmpty())
@@ -187,6 +191,28 @@ void TestMessageBoxMessenger::readWarningAfterTheKey()
                                 QStringLiteral("returned"),
                                 QStringLiteral("Impossible de lire le fichier ") +
                                     folder.notePath(tomorrow)}));
+}
+
+// A warning raised just before the application quits, when the window closes, is shown all the
+// same.
+void TestMessageBoxMessenger::warningWaitingAtQuit()
+{
+    MessageBoxMessenger messenger;
+    QStringList seen;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&seen] {
+        if (QMessageBox *box = shownBox()) {
+            seen << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    closer.start(10);
+    QTimer::singleShot(0, this, [&] {
+        messenger.warn(QStringLiteral("Impossible d'enregistrer"));
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    QCOMPARE(seen, QStringList(QStringLiteral("Impossible d'enregistrer")));
 }
 
 QTEST_MAIN(TestMessageBoxMessenger)
