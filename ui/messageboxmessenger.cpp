@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 
 #include <chrono>
 
@@ -27,6 +26,9 @@ void readWhole(QMessageBox &box)
 
 MessageBoxMessenger::MessageBoxMessenger()
 {
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(ScreenReaderTurn);
+    connect(&m_turn, &QTimer::timeout, this, &MessageBoxMessenger::showWarnings);
     // A warning still waiting when the window closes is shown all the same.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MessageBoxMessenger::showWarnings);
 }
@@ -37,8 +39,8 @@ void MessageBoxMessenger::warn(const QString &text)
     // At start-up the loop does not run yet: the warning comes before the window, at once.
     if (QThread::currentThread()->loopLevel() == 0)
         showWarnings();
-    else if (m_warnings.size() == 1 && !m_showing)
-        QTimer::singleShot(ScreenReaderTurn, this, &MessageBoxMessenger::showWarnings);
+    else if (!m_showing && !m_turn.isActive())
+        m_turn.start();
 }
 
 bool MessageBoxMessenger::ask(const QString &text, const QString &goOn, const QString &leave)
@@ -62,6 +64,7 @@ void MessageBoxMessenger::showWarnings()
     // A warning raised while one is shown waits for it to close.
     if (m_showing)
         return;
+    m_turn.stop();
     m_showing = true;
     while (!m_warnings.isEmpty()) {
         // At start-up no window is shown yet and the box stands alone; later it sits on the

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 // The messenger of the running diary: Qt's message boxes, titled "Orvane", which screen readers
 // read whole. A warning raised while the event loop runs, so while a key, a click or another
@@ -26,5 +27,7 @@ private:
 
     // Raised, not yet shown.
     QStringList m_warnings;
+    // The screen reader's turn before the first of them.
+    QTimer m_turn;
     bool m_showing = false;
 };
