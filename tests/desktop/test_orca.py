@@ -362,13 +362,14 @@ class DiaryHeardByOrca(unittest.TestCase):
         self.assertGreater(said.index(f"{button} bouton"), said.index(whole), said)
 
     def test_message_boxes_are_heard_whole(self):
-        """The question asked when another program changed the note, and the read warning, each
-        opened by a key and by a click: Orca says the whole text of the box, then its button."""
+        """A refused save opened by Enter; the question asked when another program changed the
+        note, and the read warning, each opened by a key and by a click: Orca says the whole text
+        of the box, then its button."""
         tomorrow = TODAY + datetime.timedelta(days=1)
         _, speech, process, window, folder = self.start("fr_FR", {note_name(TODAY): b"Avant\r\n"})
         note = os.path.join(folder, note_name(TODAY))
-        with open(note, "wb") as f:
-            f.write(b"Another program's\r\n")
+        # Read-only: "Valider" refuses to replace it.
+        os.chmod(note, 0o400)
         # Larger than any note may be: refused at once, with the read warning.
         with open(os.path.join(folder, note_name(tomorrow)), "wb") as f:
             f.truncate(64 * 1024 * 1024 + 1)
@@ -379,10 +380,20 @@ class DiaryHeardByOrca(unittest.TestCase):
         warning = f"Impossible de lire le fichier {os.path.join(folder, note_name(tomorrow))}"
         heard = {}
 
-        # "Valider" pressed by Enter, then clicked; the question's default leaves the note.
+        # "Valider" pressed by Enter: the save is refused. Then another program changes the
+        # note: "Valider" pressed by Enter, then clicked, asks; the default leaves the note.
         self.x.xdotool("type", "--delay", "15", "Bonjour")
         for name in (spoken(TODAY, True), "Effacer", "Annuler", "Valider"):
             speech.after(self.key("Tab"), name)
+        failure = speech.after(self.key("Return"), "OK bouton")
+        print(f"save refused, Enter: {failure}")
+        self.assertSaidWhole(failure, f"Impossible d'enregistrer le fichier {note}", "OK")
+        self.assertSaidWhole(failure, "Votre texte est toujours dans la zone de saisie : "
+                             "réessayez une fois la cause réglée, ou copiez-le ailleurs pour le "
+                             "garder.", "OK")
+        speech.after(self.key("Return"), "Valider")
+        with open(note, "wb") as f:
+            f.write(b"Another program's\r\n")
         heard["question, Enter"] = speech.after(self.key("Return"), "Laisser la note bouton")
         speech.after(self.key("Escape"), "Valider")
         heard["question, click"] = speech.after(lambda: self.x.press(window, "BtValider"),
