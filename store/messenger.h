@@ -10,7 +10,8 @@ class Messenger
 public:
     virtual ~Messenger() = default;
 
-    // A modal warning titled "Orvane" with one OK button; returns once the user has closed it.
+    // A modal warning titled "Orvane" with one OK button. Nothing the caller does next waits on
+    // it: it may be shown once the event being handled has been, after warn has returned.
     virtual void warn(const QString &text) = 0;
 
     // A modal question titled "Orvane" with two buttons: goOn, which does what the text asks

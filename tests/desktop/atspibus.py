@@ -39,11 +39,17 @@ class AccessibilityBus:
             return reply.unpack()[0]
 
         wait_for("the accessibility bus", bus_is_up)
-        # What Orca sets when it starts; Qt reads it to switch its bridge on.
-        for status in ("IsEnabled", "ScreenReaderEnabled"):
-            session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                              "Set", GLib.Variant("(ssv)", ("org.a11y.Status", status,
-                                                            GLib.Variant("b", True))),
+        # What Orca sets when it starts; Qt reads it to switch its bridge on. at-spi2-core 2.62
+        # has no ScreenReaderEnabled any more: IsEnabled alone switches Qt on there.
+        known = session.call_sync("org.a11y.Bus", "/org/a11y/bus",
+                                  "org.freedesktop.DBus.Properties", "GetAll",
+                                  GLib.Variant("(s)", ("org.a11y.Status",)), None,
+                                  Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        for status in [s for s in ("IsEnabled", "ScreenReaderEnabled") if s in known]:
+            session.call_sync("org.a11y.Bus", "/org/a11y/bus",
+                              "org.freedesktop.DBus.Properties", "Set",
+                              GLib.Variant("(ssv)", ("org.a11y.Status", status,
+                                                     GLib.Variant("b", True))),
                               None, Gio.DBusCallFlags.NONE, -1, None)
         return self
 

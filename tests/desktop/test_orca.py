@@ -62,8 +62,10 @@ class Synthesiser:
                     # The module opens an audio output it never plays to.
                     'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
         with open(os.path.join(config, "modules", "heard.conf"), "w") as f:
-            # The module quotes $DATA for the single quotes around it.
-            f.write('GenericExecuteSynth "printf \'%s|%s\\\\n\' \\\'$LANGUAGE\\\' \\\'$DATA\\\''
+            # The module quotes $DATA for the single quotes around it. An utterance may hold
+            # line breaks: each ends with the ASCII record separator.
+            f.write('GenericExecuteSynth "printf \'%s|%s\\\\036\\\\n\' \\\'$LANGUAGE\\\''
+                    ' \\\'$DATA\\\''
                     f' >> {self.heard_file}"\n')
             # Orca names a language alone, then with its country: each is written as the
             # language, its text kept in UTF-8.
@@ -91,7 +93,8 @@ class Synthesiser:
         # Orca 48 sends keys and characters that the module writes in another code page, or
         # garbled: they are read as they come, and no assertion asks for them.
         with open(self.heard_file, encoding="utf-8", errors="replace") as f:
-            return [tuple(line.rstrip("\n").split("|", 1)) for line in f if "|" in line]
+            return [tuple(record.split("|", 1)) for record in f.read().split("\x1e\n")
+                    if "|" in record]
 
 
 def other_orcas():
@@ -225,27 +228,39 @@ class DiaryHeardByOrca(unittest.TestCase):
     def tearDownClass(cls):
         cls.stack.close()
 
-    def day_cell(self, pid, row, column):
-        """The cell at row and column of the calendar's table of days, in the diary of pid."""
+    def grid(self, pid):
+        """The calendar's table of days, in the diary of pid."""
         desktop = self.pyatspi.Registry.getDesktop(0)
         applications = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
         application = next(a for a in applications if a and a.get_process_id() == pid)
         tables = self.pyatspi.findAllDescendants(
             application, lambda o: o.getRole() == self.pyatspi.ROLE_TABLE
             and "Table" in self.pyatspi.listInterfaces(o))
-        grid = next(t for t in tables if t.queryTable().nColumns == 7)
-        return grid.queryTable().getAccessibleAt(row, column)
+        return next(t for t in tables if t.queryTable().nColumns == 7).queryTable()
+
+    def day_cell(self, pid, row, column):
+        """The cell at row and column of the calendar's table of days, in the diary of pid."""
+        return self.grid(pid).getAccessibleAt(row, column)
+
+    def cell_of(self, pid, day):
+        """The cell of day on the calendar's page, in the diary of pid."""
+        table = self.grid(pid)
+        cells = (table.getAccessibleAt(row, column)
+                 for row in range(table.nRows) for column in range(table.nColumns))
+        return next(c for c in cells if c.name.startswith(long_date(day)))
+
+    def key(self, *keys):
+        return lambda: self.x.xdotool("key", *keys)
 
     def click(self, cell):
         extents = cell.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         self.x.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
 
-    def hear_the_diary(self, locale, language, first_day):
-        """Starts Orca and the diary under locale, and goes through the diary as a blind user
-        would: Tab into the calendar, Down, Up, Page Down and Up, End, Home, Down, back into the
-        box, type, "Valider", then "Effacer", and a click on a day. Checks what Orca says at each
-        step, and that every utterance went to the synthesiser tagged language. The calendar's
-        weeks begin on first_day, as on the desktop."""
+    def start(self, locale, notes):
+        """Starts Orca, then the diary under locale in a folder holding notes (a file name and its
+        bytes each), and waits until the box has said today's day. Answers what Orca said since
+        the diary started, the speech from then on, the diary's process, its window and its
+        folder."""
         env = locale_environment(self.locales, locale)
         self.assertIsNotNone(env, f"{locale} cannot be made here")
         env = dict(self.x.env(env), XDG_RUNTIME_DIR=self.runtime)
@@ -255,13 +270,9 @@ class DiaryHeardByOrca(unittest.TestCase):
         stack.enter_context(Orca(work, env, synthesiser))
         folder = stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-e2e-"))
         diary = Diary(BUILT, folder)
-        key = lambda *keys: lambda: self.x.xdotool("key", *keys)  # noqa: E731
-        next_month = add_months(TODAY, 1)
-        month_on = next_month.replace(day=1)
-        week_on = month_on + datetime.timedelta(days=7)
-
-        with open(os.path.join(folder, note_name(next_month)), "wb") as f:
-            f.write(b"Rendez-vous\r\n")
+        for name, content in notes.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(content)
 
         speech = Speech(synthesiser)
         process = subprocess.Popen([diary.program], env=diary_clock(dict(env, HOME=folder)),
@@ -274,6 +285,21 @@ class DiaryHeardByOrca(unittest.TestCase):
         # it is activated.
         self.x.xdotool("windowactivate", "--sync", window)
         heard = speech.wait(f"Note du {long_date(TODAY)}")
+        return heard, speech, process, window, folder
+
+    def hear_the_diary(self, locale, language, first_day):
+        """Starts Orca and the diary under locale, and goes through the diary as a blind user
+        would: Tab into the calendar, Down, Up, Page Down and Up, End, Home, Down, back into the
+        box, type, "Valider", then "Effacer", and a click on a day. Checks what Orca says at each
+        step, and that every utterance went to the synthesiser tagged language. The calendar's
+        weeks begin on first_day, as on the desktop."""
+        next_month = add_months(TODAY, 1)
+        month_on = next_month.replace(day=1)
+        week_on = month_on + datetime.timedelta(days=7)
+        heard, speech, process, window, folder = self.start(
+            locale, {note_name(next_month): b"Rendez-vous\r\n"})
+        key = self.key
+
         # The application says that its words are French, whatever the desktop's language.
         self.assertEqual(application_locale(process.pid), "fr_FR")
         # Into the calendar: today.
@@ -333,6 +359,71 @@ class DiaryHeardByOrca(unittest.TestCase):
         for text in announcements:
             self.assertLess(len(text), 40, text)
         return heard
+
+    def assertSaidWhole(self, heard, text, button):
+        """Orca said the whole of text, in however many utterances, and then the button."""
+        said = " ".join(" ".join(t for _, t in heard).split())
+        whole = " ".join(text.split()).rstrip(".")
+        self.assertIn(whole, said)
+        self.assertGreater(said.index(f"{button} bouton"), said.index(whole), said)
+
+    def test_message_boxes_are_heard_whole(self):
+        """A refused save opened by Enter; the question asked when another program changed the
+        note, and the read warning, each opened by a key and by a click: Orca says the whole text
+        of the box, then its button."""
+        tomorrow = TODAY + datetime.timedelta(days=1)
+        _, speech, process, window, folder = self.start("fr_FR", {note_name(TODAY): b"Avant\r\n"})
+        note = os.path.join(folder, note_name(TODAY))
+        # Read-only: "Valider" refuses to replace it.
+        os.chmod(note, 0o400)
+        # Larger than any note may be: refused at once, with the read warning.
+        with open(os.path.join(folder, note_name(tomorrow)), "wb") as f:
+            f.truncate(64 * 1024 * 1024 + 1)
+        question = (f"La note du {long_date(TODAY)} a été modifiée par un autre programme depuis "
+                    "qu'elle est affichée.\n\nVoulez-vous quand même enregistrer le texte de la "
+                    "zone de saisie à sa place ? Si vous la laissez, elle reste telle quelle et "
+                    "votre texte reste dans la zone de saisie.")
+        warning = f"Impossible de lire le fichier {os.path.join(folder, note_name(tomorrow))}"
+        heard = {}
+
+        # "Valider" pressed by Enter: the save is refused. Then another program changes the
+        # note: "Valider" pressed by Enter, then clicked, asks; the default leaves the note.
+        self.x.xdotool("type", "--delay", "15", "Bonjour")
+        for name in (spoken(TODAY, True), "Effacer", "Annuler", "Valider"):
+            speech.after(self.key("Tab"), name)
+        failure = speech.after(self.key("Return"), "OK bouton")
+        print(f"save refused, Enter: {failure}")
+        self.assertSaidWhole(failure, f"Impossible d'enregistrer le fichier {note}", "OK")
+        self.assertSaidWhole(failure, "Votre texte est toujours dans la zone de saisie : "
+                             "réessayez une fois la cause réglée, ou copiez-le ailleurs pour le "
+                             "garder.", "OK")
+        speech.after(self.key("Return"), "Valider")
+        with open(note, "wb") as f:
+            f.write(b"Another program's\r\n")
+        heard["question, Enter"] = speech.after(self.key("Return"), "Laisser la note bouton")
+        speech.after(self.key("Escape"), "Valider")
+        heard["question, click"] = speech.after(lambda: self.x.press(window, "BtValider"),
+                                                "Laisser la note bouton")
+        speech.after(self.key("Escape"), "Valider")
+        with open(note, "rb") as f:
+            self.assertEqual(f.read(), b"Another program's\r\n")
+
+        # The next day reached by Right, then clicked.
+        for name in ("Annuler", "Effacer", spoken(TODAY, True)):
+            speech.after(self.key("shift+Tab"), name)
+        heard["read warning, Right"] = speech.after(self.key("Right"), "OK bouton")
+        speech.after(self.key("Return"), spoken(tomorrow, True))
+        speech.after(self.key("Left"), spoken(TODAY, True))
+        cell = self.cell_of(process.pid, tomorrow)
+        heard["read warning, click"] = speech.after(lambda: self.click(cell), "OK bouton")
+
+        for what, said in heard.items():
+            print(f"{what}: {said}")
+            with self.subTest(what):
+                if what.startswith("question"):
+                    self.assertSaidWhole(said, question, "Laisser la note")
+                else:
+                    self.assertSaidWhole(said, warning, "OK")
 
     def test_french_desktop(self):
         self.hear_the_diary("fr_FR", "fr", "lundi")
