@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "commandbutton.h"
 #include "iconpicture.h"
+#include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -59,6 +60,11 @@ template <typename Control> Control *place(Control *control, const Placement &p)
     control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     return control;
 }
+
+// How much smaller than the box's text a text put in its place is when the memory the larger one
+// took is handed back: far below a note whose memory would show (some 10 MB, for one long line
+// of 250,000 characters), far above what a day-load of small notes frees.
+constexpr int LargerByCharacters = 64 * 1024;
 
 // What every failed save or erase ends with.
 const QString TypingKept =
@@ -164,7 +170,7 @@ void FormOrvane::Calendar1_Click()
     if (m_text1->accessibleName() != boxName)
         m_text1->setAccessibleName(boxName);
     if (!folderFound) {
-        m_text1->putText({});
+        putInBox({});
         warnNoFolder(QStringLiteral("Impossible de lire la note du "), false);
         return;
     }
@@ -173,7 +179,7 @@ void FormOrvane::Calendar1_Click()
         showNote();
         return;
     }
-    m_text1->putText({});
+    putInBox({});
     // A look that failed does not show that there is no note: one may lie there, unseen.
     if (found.lookFailed()) {
         m_messenger.warn(readWarning(m_notePath));
@@ -295,13 +301,21 @@ void FormOrvane::showNote()
     NoteRead read;
     const std::optional<QString> text = ReadFileText(m_notePath, m_messenger, &read);
     if (!text) {
-        m_text1->putText({});
+        putInBox({});
         markUnreadable(read.problem);
         return;
     }
-    m_text1->putText(*text);
+    putInBox(*text);
     m_shownPath = m_notePath;
     m_shownStamp = read.stamp;
+}
+
+void FormOrvane::putInBox(const QString &text)
+{
+    const int before = m_text1->document()->characterCount();
+    m_text1->putText(text);
+    if (before - m_text1->document()->characterCount() > LargerByCharacters)
+        giveBackFreedMemory();
 }
 
 void FormOrvane::markUnreadable(const QString &problem)

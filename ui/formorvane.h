@@ -41,6 +41,8 @@ private:
     // Puts the note read from NotePath into the box and remembers it; otherwise empties the box
     // and marks the note as unreadable.
     void showNote();
+    // Puts text into the box, and hands back the memory of a much larger text it replaced.
+    void putInBox(const QString &text);
     void markUnreadable(const QString &problem);
     // Whether the note now at NotePath (found) is the one the box was filled from, or the user
     // says to go on anyway (goOn, the caption of the button that does it).
