@@ -61,9 +61,9 @@ template <typename Control> Control *place(Control *control, const Placement &p)
     return control;
 }
 
-// How much smaller than the box's text a text put in its place is when the memory the larger one
-// took is handed back: far below a note whose memory would show (some 10 MB, for one long line
-// of 250,000 characters), far above what a day-load of small notes frees.
+// How much the box's text must shrink for the memory it freed to be handed back: 64 K characters
+// take from 0.4 MB (prose) to 2.6 MB (one line), and handing back costs milliseconds, which the
+// day-load of a small note after another is not to pay.
 constexpr int LargerByCharacters = 64 * 1024;
 
 // What every failed save or erase ends with.
