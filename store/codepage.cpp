@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include "windows1252.h"
+
 #include <QStringEncoder>
 
 namespace {
@@ -134,6 +136,39 @@ QByteArray toBytesUnescaping(QStringView text)
     return bytes;
 }
 
+// How much of a byte string is UTF-8 and how much is not.
+struct Evidence
+{
+    // Valid sequences of two bytes or more.
+    qsizetype sequences = 0;
+    // Bytes outside any valid sequence.
+    qsizetype strays = 0;
+
+    // The reading that noteText gives bytes that are not valid UTF-8.
+    bool readsAsWindows1252() const { return strays > sequences; }
+};
+
+Evidence evidenceIn(QByteArrayView bytes)
+{
+    Evidence evidence;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = validSequenceLength(bytes, i);
+        if (length == 0) {
+            ++evidence.strays;
+            ++i;
+        } else {
+            ++evidence.sequences;
+            i += length;
+        }
+    }
+    return evidence;
+}
+
 } // namespace
 
 namespace CodePage {
@@ -161,6 +196,31 @@ QByteArray toBytes(QStringView text)
     if (!encoder.hasError())
         return bytes;
     return toBytesUnescaping(text);
+}
+
+NoteText noteText(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return {toText(bytes), NoteCoding::Utf8};
+    if (evidenceIn(bytes).readsAsWindows1252())
+        return {Windows1252::toText(bytes), NoteCoding::Windows1252};
+    return {toTextEscaping(bytes), NoteCoding::Utf8};
+}
+
+NoteBytes noteBytes(QStringView text, NoteCoding coding)
+{
+    if (coding == NoteCoding::Windows1252) {
+        // Without a UTF-8 sequence the bytes are ASCII, which reads back the same either way,
+        // or hold a stray byte and read back as Windows-1252; with one, only a Windows-1252
+        // reading gives them back as they were meant.
+        std::optional<QByteArray> bytes = Windows1252::toBytes(text);
+        if (bytes) {
+            const Evidence evidence = evidenceIn(*bytes);
+            if (evidence.sequences == 0 || evidence.readsAsWindows1252())
+                return {std::move(*bytes), NoteCoding::Windows1252};
+        }
+    }
+    return {toBytes(text), NoteCoding::Utf8};
 }
 
 } // namespace CodePage
