@@ -1,5 +1,5 @@
-// Note bytes to text and back through the diary's code page, against QString::fromUtf8 and
-// toUtf8 of the same bytes:  bench_conversion
+// Note bytes to text and back through the diary's code pages (random bytes read and written as
+// Windows-1252), against QString::fromUtf8 and toUtf8 of the same bytes:  bench_conversion
 
 #include "codepage.h"
 #include "frenchtext.h"
@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
             [&] {
                 QElapsedTimer timer;
                 timer.start();
-                const QString text = CodePage::toText(input.bytes);
-                const QByteArray back = CodePage::toBytes(text);
+                const NoteText note = CodePage::noteText(input.bytes);
+                const QByteArray back = CodePage::noteBytes(note.text, note.coding).bytes;
                 const double elapsed = Milliseconds(timer);
                 if (back != input.bytes) {
                     std::fprintf(stderr, "bench_conversion: %s does not come back\n", input.row);

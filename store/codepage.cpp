@@ -200,8 +200,14 @@ QByteArray toBytes(QStringView text)
 
 NoteText noteText(QByteArrayView bytes)
 {
-    if (bytes.isValidUtf8())
-        return {toText(bytes), NoteCoding::Utf8};
+    // Almost every note is UTF-8, which Qt's decoder alone tells (see toText); a Windows note
+    // shows U+FFFD within its first accents.
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return {std::move(text), NoteCoding::Utf8};
+    }
+    // Valid UTF-8 has no stray byte, so never reads as Windows-1252.
     if (evidenceIn(bytes).readsAsWindows1252())
         return {Windows1252::toText(bytes), NoteCoding::Windows1252};
     return {toTextEscaping(bytes), NoteCoding::Utf8};
