@@ -41,8 +41,8 @@ QList<QWidget *> monthBar(const QCalendarWidget *calendar)
 
 } // namespace
 
-MonthCalendar::MonthCalendar(QWidget *parent)
-    : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>()),
+MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
+    : QCalendarWidget(parent), m_clock(std::move(clock)), m_grid(findChild<QAbstractItemView *>()),
       m_onHighlight(monthBar(this))
 {
     CalendarAccessible::install(*this);
@@ -162,8 +162,7 @@ void MonthCalendar::drawMarks()
     }
 
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
-    // Today from the clock, as today() gives it: this also runs while the calendar is made.
-    const QDate now = QDate::currentDate();
+    const QDate now = today();
     QTextCharFormat todayFormat = dateTextFormat(now);
     todayFormat.setFontUnderline(true);
     todayFormat.setForeground(m_colours.today);
@@ -187,12 +186,15 @@ void MonthCalendar::holdColours()
     const QScopedValueRollback holding(m_holdingColours, true);
     // Only the colours chosen here are the grid's and the month bar's own: the others follow
     // the palette in use. The days of the neighbouring months are drawn in the grid's disabled
-    // text colour, the selected day and the month's name and year in the highlighted text.
+    // text colour, the selected day on the grid's highlight in its highlighted text, and the
+    // month's name and year in the bar's highlighted text.
     QPalette gridColours;
     gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
+    gridColours.setColor(QPalette::Active, QPalette::Highlight, m_colours.selection);
+    gridColours.setColor(QPalette::Inactive, QPalette::Highlight, m_colours.inactiveSelection);
     QPalette barColours;
     for (QPalette::ColorGroup group : ChosenGroups) {
-        gridColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+        gridColours.setColor(group, QPalette::HighlightedText, m_colours.onSelection);
         barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
     }
     m_grid->setPalette(gridColours);
@@ -202,15 +204,19 @@ void MonthCalendar::holdColours()
 
 bool MonthCalendar::holdsColours() const
 {
-    const auto keepsHighlightedText = [this](const QWidget *widget) {
+    const auto keepsHighlightedText = [](const QWidget *widget, const QColor &text) {
         return std::all_of(ChosenGroups.begin(), ChosenGroups.end(), [&](auto group) {
-            return widget->palette().color(group, QPalette::HighlightedText) ==
-                   m_colours.onHighlight;
+            return widget->palette().color(group, QPalette::HighlightedText) == text;
         });
     };
-    return m_grid->palette().color(QPalette::Disabled, QPalette::Text) == m_colours.greyed &&
-           keepsHighlightedText(m_grid) &&
-           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(), keepsHighlightedText);
+    const QPalette &grid = m_grid->palette();
+    return grid.color(QPalette::Disabled, QPalette::Text) == m_colours.greyed &&
+           grid.color(QPalette::Active, QPalette::Highlight) == m_colours.selection &&
+           grid.color(QPalette::Inactive, QPalette::Highlight) == m_colours.inactiveSelection &&
+           keepsHighlightedText(m_grid, m_colours.onSelection) &&
+           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(), [&](const QWidget *widget) {
+               return keepsHighlightedText(widget, m_colours.onHighlight);
+           });
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
