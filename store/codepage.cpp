@@ -4,6 +4,8 @@
 
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
@@ -148,24 +150,43 @@ struct Evidence
     bool readsAsWindows1252() const { return strays > sequences; }
 };
 
+// Where the first byte from i on that is not ASCII lies, or the size.
+qsizetype nextHighByte(QByteArrayView bytes, qsizetype i)
+{
+    // Eight bytes at a time over the ASCII that most of a note is.
+    constexpr quint64 HighBits = 0x8080808080808080;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & HighBits)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 Evidence evidenceIn(QByteArrayView bytes)
 {
+    // A valid sequence starts at a lead byte followed by a continuation byte and holds no other
+    // lead byte, so that trying each such pair alone finds the very sequences a reading from the
+    // start would, and every other byte beyond ASCII is stray. One pass with a branch that is
+    // rarely taken: no slower on a Windows note than Qt's decoding of a UTF-8 one.
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
     Evidence evidence;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const qsizetype length = validSequenceLength(bytes, i);
-        if (length == 0) {
-            ++evidence.strays;
-            ++i;
-        } else {
-            ++evidence.sequences;
-            i += length;
+    qsizetype high = 0;
+    qsizetype inSequences = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        high += b[i] >> 7;
+        if (b[i] >= 0xC2 && b[i] <= 0xF4 && i + 1 < size && isContinuation(b[i + 1])) {
+            if (const qsizetype length = validSequenceLength(bytes, i)) {
+                ++evidence.sequences;
+                inSequences += length;
+            }
         }
     }
+    evidence.strays = high - inSequences;
     return evidence;
 }
 
@@ -200,9 +221,11 @@ QByteArray toBytes(QStringView text)
 
 NoteText noteText(QByteArrayView bytes)
 {
-    // Almost every note is UTF-8, which Qt's decoder alone tells (see toText); a Windows note
-    // shows U+FFFD within its first accents.
-    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+    // Almost every note is UTF-8, which Qt's decoder alone tells (see toText). A note whose first
+    // byte beyond ASCII starts no UTF-8 sequence is not, and is spared that decoding.
+    const qsizetype high = nextHighByte(bytes, 0);
+    const bool mayBeUtf8 = high == bytes.size() || validSequenceLength(bytes, high) != 0;
+    if (mayBeUtf8 && !bytes.startsWith("\xEF\xBB\xBF")) {
         QString text = QString::fromUtf8(bytes);
         if (!text.contains(QChar::ReplacementCharacter))
             return {std::move(text), NoteCoding::Utf8};

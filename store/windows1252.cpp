@@ -23,11 +23,12 @@ namespace Windows1252 {
 
 QString toText(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = b >= 0x80 && b < 0xA0 ? High[b - 0x80] : char16_t(b);
+    // Latin-1 is Windows-1252 but for 0x80-0x9F, and Qt widens it fastest.
+    QString text = QString::fromLatin1(bytes);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    for (char16_t *c = begin; c != begin + text.size(); ++c) {
+        if (*c >= 0x80 && *c < 0xA0)
+            *c = High[*c - 0x80];
     }
     return text;
 }

@@ -262,6 +262,12 @@ void TestCodePage::noteReading_data()
         << Utf8NoteWithStray << QStringLiteral("Noël à l'école") + escaped(0x92) + u's' << utf8;
     QTest::newRow("as many of each")
         << QByteArray("\xC3\xA9\xE9") << QStringLiteral("é") + escaped(0xE9) << utf8;
+    // A sequence cut short before a valid one: its two bytes are stray, outnumbering it.
+    QTest::newRow("cut sequence before a valid one")
+        << QByteArray("\xE2\x82\xC3\xA9") << QStringLiteral("â‚Ã©") << windows;
+    QTest::newRow("four-byte sequence and a stray byte")
+        << QByteArray("\xF0\x9F\x98\x80\xE9") << QString::fromUcs4(U"\U0001F600", 1) + escaped(0xE9)
+        << utf8;
 }
 
 void TestCodePage::noteReading()
