@@ -158,7 +158,7 @@ qsizetype nextHighByte(QByteArrayView bytes, qsizetype i)
     for (; i + 8 <= bytes.size(); i += 8) {
         quint64 word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
-        if (word & HighBits)
+        if ((word & HighBits) != 0)
             break;
     }
     while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
@@ -180,7 +180,7 @@ Evidence evidenceIn(QByteArrayView bytes)
     for (qsizetype i = 0; i < size; ++i) {
         high += b[i] >> 7;
         if (b[i] >= 0xC2 && b[i] <= 0xF4 && i + 1 < size && isContinuation(b[i + 1])) {
-            if (const qsizetype length = validSequenceLength(bytes, i)) {
+            if (const qsizetype length = validSequenceLength(bytes, i); length != 0) {
                 ++evidence.sequences;
                 inSequences += length;
             }
