@@ -79,7 +79,7 @@ MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
         if (auto *monthMenu = monthButton->findChild<QMenu *>())
             connect(monthMenu, &QMenu::aboutToHide, this, focusDays);
     }
-    if (m_yearBox)
+    if (m_yearBox != nullptr)
         m_yearBox->installEventFilter(this);
 
     // Bold is kept for marked days, whatever the calendar's own font; the days the calendar
@@ -264,7 +264,7 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 bool MonthCalendar::focusNextPrevChild(bool next)
 {
     // Tab and Shift+Tab leave the year box for the days too, the year taken.
-    if (m_yearBox && m_yearBox->hasFocus()) {
+    if (m_yearBox != nullptr && m_yearBox->hasFocus()) {
         m_grid->setFocus();
         return true;
     }
