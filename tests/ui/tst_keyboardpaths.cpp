@@ -325,8 +325,13 @@ void TestKeyboardPaths::pageTurnsGiveTheDaysBack()
         break;
     case Leave::MonthClick:
         useMonthMenu(calendar, [&](QMenu *menu) {
-            QAction *action = menu->actions().at(shown.month() - 1);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            // The pointer goes down the menu to the month, as a hand moves it: Qt 6.8's menu takes
+            // no click from a pointer that has barely moved since it opened.
+            const QPoint month =
+                menu->actionGeometry(menu->actions().at(shown.month() - 1)).center();
+            for (int step = 0; step <= 8; ++step)
+                QTest::mouseMove(menu, QPoint(month.x(), month.y() * step / 8));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, month);
         });
         break;
     case Leave::MonthEscape:
