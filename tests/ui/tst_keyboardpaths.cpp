@@ -105,6 +105,8 @@ void verifyFocusShown(const Diary &diary, const char *step)
     const QRect cell = CalendarPage::cellRect(*diary.calendar(), grid->currentIndex());
     const int least = cell.width() + cell.height();
     const int shown = focusPixels(focused, unfocused);
+    qInfo("%s, on %s: %d pixels show the focus, at least %d wanted", step,
+          qPrintable(focus->objectName()), shown, least);
     QVERIFY2(shown >= least,
              qPrintable(QStringLiteral("%1, on %2: %3 pixels show the focus, not %4")
                             .arg(QLatin1String(step), focus->objectName())
