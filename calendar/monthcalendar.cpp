@@ -2,12 +2,10 @@
 
 #include "calendaraccessible.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextCharFormat>
@@ -66,19 +64,8 @@ MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
     for (QWidget *widget : std::as_const(m_onHighlight))
         widget->installEventFilter(this);
 
-    // Once the page is turned from the bar, the keys act on the days again, where the focus
-    // shows: the arrows and the month button take no focus, and the month menu would give it
-    // back to wherever it was.
-    const auto focusDays = [this] { m_grid->setFocus(); };
-    for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
-        if (auto *arrow = findChild<QAbstractButton *>(QLatin1String(name)))
-            connect(arrow, &QAbstractButton::clicked, this, focusDays);
-    }
-    if (auto *monthButton =
-            findChild<QAbstractButton *>(QLatin1String("qt_calendar_monthbutton"))) {
-        if (auto *monthMenu = monthButton->findChild<QMenu *>())
-            connect(monthMenu, &QMenu::aboutToHide, this, focusDays);
-    }
+    // A click on the bar above the days gives the calendar, so its days, the focus, and the month
+    // menu gives it back on closing; only the year box keeps it, until it closes or Tab leaves it.
     if (m_yearBox != nullptr)
         m_yearBox->installEventFilter(this);
 

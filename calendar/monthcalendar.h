@@ -14,10 +14,10 @@ class QAbstractItemView;
 // selected. Writing the value raises nothing. Day numbers are regular, the days it is told to
 // mark are bold, and today is underlined. Its colours read well against the palette in use and
 // are chosen again whenever the palette or the style changes; the weekend, today and the days
-// of the neighbouring months each keep a colour unlike an ordinary day's. The selected day is
-// framed while the calendar has the focus, and screen readers say each day in full, in French.
-// Whatever turns the page from the bar above the days (the arrows, the month menu, the year box)
-// hands the focus back to the days.
+// of the neighbouring months each keep a colour unlike an ordinary day's. While the calendar has
+// the focus, the day the keys act on is framed: the selected day, or the same day of a page
+// turned away from it. The year box above the days, however it is left, gives the focus back to
+// the days. Screen readers say each day in full, in French.
 class MonthCalendar : public QCalendarWidget, public CalendarDays
 {
     Q_OBJECT
