@@ -1,5 +1,7 @@
 #include "calendarpage.h"
 #include "contrast.h"
+#include "darkpalette.h"
+#include "desktoppalettes.h"
 #include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +150,7 @@ class TestKeyboardPaths : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void tabShowsEveryStop_data();
     void tabShowsEveryStop();
     void clickedButtonShowsFocus_data();
@@ -163,18 +167,35 @@ void TestKeyboardPaths::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
+void TestKeyboardPaths::cleanup()
+{
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
 void TestKeyboardPaths::tabShowsEveryStop_data()
 {
     QTest::addColumn<bool>("edited");
-    QTest::newRow("clean") << false;
-    QTest::newRow("edited") << true;
+    QTest::addColumn<QPalette>("palette");
+    const QPalette fusion = QApplication::style()->standardPalette();
+    QTest::newRow("clean") << false << fusion;
+    QTest::newRow("edited") << true << fusion;
+    const QList<QPair<const char *, QPalette>> others = {
+        {"dark palette", DarkFusionPalette()},
+        {"Breeze light", breezeLightPalette()},
+        {"Breeze dark", breezeDarkPalette()},
+        {"Adwaita dark", adwaitaDarkPalette()},
+    };
+    for (const auto &[name, palette] : others)
+        QTest::addRow("edited, %s", name) << true << palette;
 }
 
 // Tab and Shift+Tab go round every enabled control, the one the other way, and each stop shows
-// the focus.
+// the focus, in a light or a dark palette.
 void TestKeyboardPaths::tabShowsEveryStop()
 {
     QFETCH(bool, edited);
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
     NoteFolder folder;
     QVERIFY(folder.write(Today, "Rendez-vous\r\n"));
     Diary diary(folder);
