@@ -412,7 +412,9 @@ void TestKeyboardPaths::yearBoxLeftWithTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(&diary.window));
     QCOMPARE(QApplication::focusWidget(), UserActions::dayGrid(calendar)->parentWidget());
     verifyFocusShown(diary, "back in the window");
-    pressKey(Qt::Key_Space);
+    // Space opens Qt's date editor over the days, and Enter closes it.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+        pressKey(key);
     QCOMPARE(folder.read(Today), QByteArray("Rendez-vous\r\n"));
 }
 
