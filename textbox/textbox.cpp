@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -54,6 +55,22 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 TextBox::~TextBox()
 {
     setCursorSteady(false);
+}
+
+bool TextBox::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    // The frame is the box's own paint; its viewport and scroll bars cover the rest.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        const int width = std::max(frameWidth(), 1);
+        QPen pen(palette().color(QPalette::Text), width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const qreal inset = width / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+    return handled;
 }
 
 LineBreak TextBox::usualBreak() const

@@ -18,6 +18,9 @@ class QTextCursor;
 // form of the note, which is kept on the document's root frame: every other way of filling the
 // box (setPlainText, clear, document()->setPlainText) replaces that frame, and what it fills
 // reads back with CR LF breaks, as if typed.
+//
+// Its frame is drawn in the text's colour while it holds the focus, which the caret alone,
+// thin and blinking, shows poorly.
 class TextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -37,6 +40,7 @@ signals:
     void edited();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
