@@ -1,17 +1,28 @@
 #include "textbox.h"
 
+#include "dictionary.h"
+#include "spellhighlighter.h"
+#include "spellingsetting.h"
+#include "spellingwords.h"
+#include "textboxaccessible.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextFrame>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -32,6 +43,16 @@ constexpr QLatin1StringView SourceBoxFormat("application/x-orvane-source-box");
 // a character. While a line is longer than this, the cursor stays on instead.
 constexpr int LongLineLength = 10'000;
 
+// At most this many suggestions head the context menu.
+constexpr qsizetype MenuSuggestions = 8;
+
+// A word that the dictionary does not know, where it lies in the document.
+struct Misspelling
+{
+    int start;
+    QString word;
+};
+
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
@@ -49,11 +70,167 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
                 watchLineLengths(position, removed, added);
             });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::keepTypingCrLf);
+
+    QAccessible::installFactory(&TextBox::createAccessible);
+    m_spellingLanguages = dictionaryLanguages(QLocale::system());
+    // The dictionary takes some tens of milliseconds to load: not before the first picture.
+    viewport()->installEventFilter(this);
+    // Lines scrolled into view are checked before the idle checking reaches them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_highlighter != nullptr)
+            m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
+    });
 }
 
 TextBox::~TextBox()
 {
+    delete m_highlighter;
     setCursorSteady(false);
+}
+
+QAccessibleInterface *TextBox::createAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(staticMetaObject.className()))
+        return nullptr;
+    return new TextBoxAccessible(static_cast<QWidget *>(object));
+}
+
+void TextBox::setSpellingLanguages(const QStringList &languages)
+{
+    m_spellingLanguages = languages;
+}
+
+bool TextBox::hasDictionary() const
+{
+    return m_dictionary != nullptr;
+}
+
+bool TextBox::checksSpelling() const
+{
+    return m_highlighter != nullptr;
+}
+
+bool TextBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Paint) {
+        viewport()->removeEventFilter(this);
+        // Queued, so that it comes once the painted picture is on the screen.
+        QMetaObject::invokeMethod(this, &TextBox::loadSpelling, Qt::QueuedConnection);
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void TextBox::loadSpelling()
+{
+    if (m_spellingLoaded)
+        return;
+    m_spellingLoaded = true;
+    m_dictionary = Dictionary::open(m_spellingLanguages);
+    if (m_dictionary != nullptr && spellingWanted())
+        setCheckingSpelling(true);
+}
+
+void TextBox::setCheckingSpelling(bool checking)
+{
+    if (checking == (m_highlighter != nullptr))
+        return;
+    if (checking) {
+        m_highlighter = new SpellHighlighter(document(), *m_dictionary);
+        checkShownFirst();
+    } else {
+        // The highlighter takes its underlines away as it goes.
+        delete m_highlighter;
+        m_highlighter = nullptr;
+        viewport()->update();
+    }
+}
+
+QTextBlock TextBox::lastVisibleBlock() const
+{
+    return cursorForPosition(QPoint(0, viewport()->height() - 1)).block();
+}
+
+void TextBox::checkShownFirst()
+{
+    m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
+    m_highlighter->checkAllWhenIdle();
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key opens the menu for the word at the cursor, the mouse for the word under the
+    // pointer.
+    const QTextCursor at = event->reason() == QContextMenuEvent::Mouse
+                               ? cursorForPosition(event->pos())
+                               : textCursor();
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addSpellingActions(menu, at);
+    menu->popup(event->globalPos());
+}
+
+void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
+{
+    // A menu opened before the dictionary's load, just after the start, has it at once.
+    loadSpelling();
+    QAction *qtsFirst = menu->actions().value(0);
+    if (m_dictionary == nullptr) {
+        auto *none =
+            new QAction(QStringLiteral("Aucun dictionnaire d'orthographe n'est installé"), menu);
+        none->setEnabled(false);
+        menu->insertAction(qtsFirst, none);
+        menu->insertSeparator(qtsFirst);
+        return;
+    }
+    std::optional<Misspelling> misspelling;
+    const QTextBlock block = cursor.block();
+    if (m_highlighter != nullptr && block.length() <= SpellHighlighter::LongestCheckedLine) {
+        const QString line = block.text();
+        const int column = cursor.positionInBlock();
+        for (const WordSpan &word : misspelledWords(line, *m_dictionary)) {
+            if (column >= word.start && column <= word.start + word.length)
+                misspelling = Misspelling{block.position() + int(word.start),
+                                          line.sliced(word.start, word.length)};
+        }
+    }
+    if (misspelling) {
+        const QStringList suggestions =
+            m_dictionary->suggestions(misspelling->word).mid(0, MenuSuggestions);
+        for (const QString &suggestion : suggestions) {
+            auto *replace = new QAction(suggestion, menu);
+            connect(replace, &QAction::triggered, this, [this, misspelling, suggestion] {
+                QTextCursor word(document());
+                word.setPosition(misspelling->start);
+                word.setPosition(misspelling->start + int(misspelling->word.size()),
+                                 QTextCursor::KeepAnchor);
+                insertTyped(word, suggestion);
+                setTextCursor(word);
+            });
+            menu->insertAction(qtsFirst, replace);
+        }
+        if (suggestions.isEmpty()) {
+            auto *none = new QAction(QStringLiteral("Aucune suggestion"), menu);
+            none->setEnabled(false);
+            menu->insertAction(qtsFirst, none);
+        }
+        auto *add = new QAction(QStringLiteral("Ajouter au dictionnaire"), menu);
+        connect(add, &QAction::triggered, this, [this, word = misspelling->word] {
+            m_dictionary->add(word);
+            if (m_highlighter != nullptr)
+                checkShownFirst();
+        });
+        menu->insertAction(qtsFirst, add);
+    }
+    auto *check = new QAction(QStringLiteral("Vérifier l'orthographe"), menu);
+    check->setCheckable(true);
+    check->setChecked(m_highlighter != nullptr);
+    connect(check, &QAction::toggled, this, [this](bool checking) {
+        setCheckingSpelling(checking);
+        if (!setSpellingWanted(checking))
+            emit spellingSettingNotSaved();
+    });
+    menu->insertAction(qtsFirst, check);
+    menu->insertSeparator(qtsFirst);
 }
 
 LineBreak TextBox::usualBreak() const
@@ -102,7 +279,14 @@ void TextBox::putText(const QString &text)
     const SplitText split = splitLines(text);
     {
         const QScopedValueRollback putting(m_putting, true);
+        // The new text is checked from the lines shown, after it is in.
+        if (m_highlighter != nullptr)
+            m_highlighter->setDeferring(true);
         fill(split);
+        if (m_highlighter != nullptr) {
+            m_highlighter->setDeferring(false);
+            checkShownFirst();
+        }
     }
     keepTypingCrLf();
     setCursorSteady(std::any_of(split.lines.begin(), split.lines.end(),
