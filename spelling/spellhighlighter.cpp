@@ -24,6 +24,22 @@ SpellHighlighter::SpellHighlighter(QTextDocument *document, const Dictionary &di
     connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::keepPlace);
 }
 
+void SpellHighlighter::setChecking(bool checking)
+{
+    if (checking == m_checking)
+        return;
+    m_checking = checking;
+    if (!checking) {
+        m_idle.stop();
+        rehighlight();
+    }
+}
+
+bool SpellHighlighter::isChecking() const
+{
+    return m_checking;
+}
+
 void SpellHighlighter::setDeferring(bool deferring)
 {
     m_deferring = deferring;
@@ -56,7 +72,7 @@ bool SpellHighlighter::marksMisspelling(const QTextCharFormat &format)
 
 void SpellHighlighter::highlightBlock(const QString &text)
 {
-    if (m_deferring || text.size() > LongestCheckedLine)
+    if (!m_checking || m_deferring || text.size() > LongestCheckedLine)
         return;
     QTextCharFormat underline;
     underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);

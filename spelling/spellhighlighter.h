@@ -19,6 +19,11 @@ public:
 
     SpellHighlighter(QTextDocument *document, const Dictionary &dictionary);
 
+    // Turned off, the highlighter takes every underline away and checks nothing until it is
+    // turned on again. (Deleted instead, Qt's highlighter would tell of a change of the whole
+    // text as it takes its marks away.)
+    void setChecking(bool checking);
+    bool isChecking() const;
     // While deferring, changed lines are left unchecked: the document is being filled.
     void setDeferring(bool deferring);
     // Checks the lines from first to last now.
@@ -39,6 +44,7 @@ private:
     void keepPlace(int position, int removed, int added);
 
     const Dictionary &m_dictionary;
+    bool m_checking = true;
     bool m_deferring = true;
     // Where the idle checking goes on.
     int m_next = 0;

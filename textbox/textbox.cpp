@@ -77,13 +77,15 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     viewport()->installEventFilter(this);
     // Lines scrolled into view are checked before the idle checking reaches them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_highlighter != nullptr)
+        if (checksSpelling())
             m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
     });
 }
 
 TextBox::~TextBox()
 {
+    // The highlighter tells of a change of the whole text as it goes: no edit of the user's.
+    disconnect(document(), nullptr, this, nullptr);
     delete m_highlighter;
     setCursorSteady(false);
 }
@@ -107,7 +109,7 @@ bool TextBox::hasDictionary() const
 
 bool TextBox::checksSpelling() const
 {
-    return m_highlighter != nullptr;
+    return m_highlighter != nullptr && m_highlighter->isChecking();
 }
 
 bool TextBox::eventFilter(QObject *watched, QEvent *event)
@@ -132,17 +134,13 @@ void TextBox::loadSpelling()
 
 void TextBox::setCheckingSpelling(bool checking)
 {
-    if (checking == (m_highlighter != nullptr))
+    if (checking == checksSpelling())
         return;
-    if (checking) {
+    if (m_highlighter == nullptr)
         m_highlighter = new SpellHighlighter(document(), *m_dictionary);
+    m_highlighter->setChecking(checking);
+    if (checking)
         checkShownFirst();
-    } else {
-        // The highlighter takes its underlines away as it goes.
-        delete m_highlighter;
-        m_highlighter = nullptr;
-        viewport()->update();
-    }
 }
 
 QTextBlock TextBox::lastVisibleBlock() const
@@ -184,7 +182,7 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
     }
     std::optional<Misspelling> misspelling;
     const QTextBlock block = cursor.block();
-    if (m_highlighter != nullptr && block.length() <= SpellHighlighter::LongestCheckedLine) {
+    if (checksSpelling() && block.length() <= SpellHighlighter::LongestCheckedLine) {
         const QString line = block.text();
         const int column = cursor.positionInBlock();
         for (const WordSpan &word : misspelledWords(line, *m_dictionary)) {
@@ -216,14 +214,14 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
         auto *add = new QAction(QStringLiteral("Ajouter au dictionnaire"), menu);
         connect(add, &QAction::triggered, this, [this, word = misspelling->word] {
             m_dictionary->add(word);
-            if (m_highlighter != nullptr)
+            if (checksSpelling())
                 checkShownFirst();
         });
         menu->insertAction(qtsFirst, add);
     }
     auto *check = new QAction(QStringLiteral("Vérifier l'orthographe"), menu);
     check->setCheckable(true);
-    check->setChecked(m_highlighter != nullptr);
+    check->setChecked(checksSpelling());
     connect(check, &QAction::toggled, this, [this](bool checking) {
         setCheckingSpelling(checking);
         if (!setSpellingWanted(checking))
@@ -280,10 +278,10 @@ void TextBox::putText(const QString &text)
     {
         const QScopedValueRollback putting(m_putting, true);
         // The new text is checked from the lines shown, after it is in.
-        if (m_highlighter != nullptr)
+        if (checksSpelling())
             m_highlighter->setDeferring(true);
         fill(split);
-        if (m_highlighter != nullptr) {
+        if (checksSpelling()) {
             m_highlighter->setDeferring(false);
             checkShownFirst();
         }
