@@ -9,7 +9,7 @@ const QString CheckKey = QStringLiteral("spelling/check");
 
 QSettings settings()
 {
-    return {QSettings::IniFormat, QSettings::UserScope, QCoreApplication::applicationName()};
+    return {QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName()};
 }
 
 } // namespace

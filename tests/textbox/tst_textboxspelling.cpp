@@ -34,6 +34,7 @@ private slots:
     void menuKeyOpensTheMenuAtTheCursor();
     void addedWordIsKnownFromThenOn();
     void checkingSwitchIsRemembered();
+    void switchThatCannotBeKeptSaysSo();
     void noDictionaryLeavesTheBoxAsItWas();
     void screenReadersReadMisspelledRanges();
 
@@ -339,6 +340,25 @@ void TestTextBoxSpelling::checkingSwitchIsRemembered()
     m_box = shownBox();
     QVERIFY(m_box);
     QTRY_VERIFY(m_box->checksSpelling());
+}
+
+void TestTextBoxSpelling::switchThatCannotBeKeptSaysSo()
+{
+    // A folder where the settings file should be: no one may write it, root neither.
+    const QString settings = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                                 .filePath(QCoreApplication::applicationName() + ".conf");
+    QVERIFY(QDir().mkpath(settings));
+    QSignalSpy notSaved(m_box.get(), &TextBox::spellingSettingNotSaved);
+    m_box->putText(QStringLiteral("Fautte"));
+    QMenu *menu = menuAt(1);
+    QVERIFY(menu);
+    actionNamed(*menu, CheckSpelling)->trigger();
+    menu->close();
+    QVERIFY(QDir(settings).removeRecursively());
+    // Off until the diary ends, as asked.
+    QCOMPARE(notSaved.count(), 1);
+    QVERIFY(!m_box->checksSpelling());
+    QCOMPARE(underlined(*m_box), QStringList());
 }
 
 void TestTextBoxSpelling::noDictionaryLeavesTheBoxAsItWas()
