@@ -3,25 +3,28 @@
 #include "spellingwords.h"
 
 #include <QElapsedTimer>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
 // How long one idle step checks lines before it lets the events through: well under a frame.
 constexpr qint64 IdleStepMilliseconds = 4;
 
+// The block state of a line that carries underlines; a line's state is -1 until set.
+constexpr int MarkedState = 1;
+
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QTextDocument *document, const Dictionary &dictionary)
-    : QSyntaxHighlighter(document), m_dictionary(dictionary)
+    : QObject(document), m_document(document), m_dictionary(dictionary)
 {
-    // Qt would go through the whole document on its own at the next event, checking every
-    // line at once; done now while deferring, it costs next to nothing.
-    rehighlight();
-    m_deferring = false;
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, &SpellHighlighter::checkIdleStep);
-    connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::keepPlace);
+    connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::checkChange);
 }
 
 void SpellHighlighter::setChecking(bool checking)
@@ -29,10 +32,11 @@ void SpellHighlighter::setChecking(bool checking)
     if (checking == m_checking)
         return;
     m_checking = checking;
-    if (!checking) {
-        m_idle.stop();
-        rehighlight();
-    }
+    if (checking)
+        return;
+    m_idle.stop();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
+        unmark(block);
 }
 
 bool SpellHighlighter::isChecking() const
@@ -48,7 +52,7 @@ void SpellHighlighter::setDeferring(bool deferring)
 void SpellHighlighter::checkNow(const QTextBlock &first, const QTextBlock &last)
 {
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        rehighlightBlock(block);
+        check(block);
         if (block == last)
             break;
     }
@@ -65,29 +69,60 @@ bool SpellHighlighter::isIdle() const
     return !m_idle.isActive();
 }
 
+bool SpellHighlighter::isMarked(const QTextBlock &block)
+{
+    return block.userState() == MarkedState;
+}
+
 bool SpellHighlighter::marksMisspelling(const QTextCharFormat &format)
 {
     return format.underlineStyle() == QTextCharFormat::SpellCheckUnderline;
 }
 
-void SpellHighlighter::highlightBlock(const QString &text)
+void SpellHighlighter::check(QTextBlock block)
 {
-    if (!m_checking || m_deferring || text.size() > LongestCheckedLine)
+    if (!m_checking)
         return;
+    const QString text = block.text();
+    const QList<WordSpan> words =
+        text.size() > LongestCheckedLine ? QList<WordSpan>() : misspelledWords(text, m_dictionary);
+    if (words.isEmpty()) {
+        unmark(block);
+        return;
+    }
     QTextCharFormat underline;
     underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     underline.setUnderlineColor(Qt::red);
-    for (const WordSpan &word : misspelledWords(text, m_dictionary))
-        setFormat(int(word.start), int(word.length), underline);
+    QList<QTextLayout::FormatRange> ranges;
+    for (const WordSpan &word : words)
+        ranges.append({int(word.start), int(word.length), underline});
+    QTextLayout *layout = block.layout();
+    if (isMarked(block) && layout->formats() == ranges)
+        return;
+    layout->setFormats(ranges);
+    block.setUserState(MarkedState);
+    // Lays the line out again for its new look, telling of no change of the text.
+    m_document->markContentsDirty(block.position(), block.length());
+}
+
+void SpellHighlighter::unmark(QTextBlock block)
+{
+    // Only a marked line has a layout of ours to clear: asking the others for theirs would
+    // make one for every line.
+    if (!isMarked(block))
+        return;
+    block.layout()->clearFormats();
+    block.setUserState(-1);
+    m_document->markContentsDirty(block.position(), block.length());
 }
 
 void SpellHighlighter::checkIdleStep()
 {
     QElapsedTimer timer;
     timer.start();
-    QTextBlock block = document()->findBlock(m_next);
+    QTextBlock block = m_document->findBlock(m_next);
     for (; block.isValid() && !timer.hasExpired(IdleStepMilliseconds); block = block.next())
-        rehighlightBlock(block);
+        check(block);
     if (!block.isValid()) {
         m_idle.stop();
         return;
@@ -95,9 +130,12 @@ void SpellHighlighter::checkIdleStep()
     m_next = block.position();
 }
 
-void SpellHighlighter::keepPlace(int position, int removed, int added)
+void SpellHighlighter::checkChange(int position, int removed, int added)
 {
-    // The changed lines themselves are checked by the highlighter as they change.
     if (position < m_next)
         m_next = std::max(position, m_next + added - removed);
+    if (m_deferring || !m_checking)
+        return;
+    const QTextBlock last = m_document->findBlock(position + added);
+    checkNow(m_document->findBlock(position), last.isValid() ? last : m_document->lastBlock());
 }

@@ -1,27 +1,35 @@
 #pragma once
 
-#include <QSyntaxHighlighter>
+#include <QObject>
 #include <QTimer>
 
 class Dictionary;
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
 
 // Underlines the misspelled words of a document with Qt's spell-check underline. The marks
 // live in the layout of each line, never in the document: its text, its formats, its undo
-// history and its modified state stay as they were.
+// history and its modified state stay as they were, and it tells of no change.
 //
 // Lines that change are checked at once; the rest of a document, when it is filled or when
 // checking starts, is checked in small steps while the application is idle, the lines shown
 // first. Lines longer than LongestCheckedLine are not checked.
-class SpellHighlighter : public QSyntaxHighlighter
+//
+// Qt's QSyntaxHighlighter would do the same, but it goes through every line of the document
+// each time the box is filled, giving each its own layout (a 1 MB note then takes a third
+// longer to show), and tells of a change of the whole text as it goes.
+class SpellHighlighter : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr int LongestCheckedLine = 10'000;
 
     SpellHighlighter(QTextDocument *document, const Dictionary &dictionary);
 
     // Turned off, the highlighter takes every underline away and checks nothing until it is
-    // turned on again. (Deleted instead, Qt's highlighter would tell of a change of the whole
-    // text as it takes its marks away.)
+    // turned on again.
     void setChecking(bool checking);
     bool isChecking() const;
     // While deferring, changed lines are left unchecked: the document is being filled.
@@ -33,19 +41,21 @@ public:
     // Whether the checking begun by checkAllWhenIdle has ended.
     bool isIdle() const;
 
+    // Whether block carries underlines: only then has it a layout of the highlighter's making.
+    static bool isMarked(const QTextBlock &block);
     // Whether format, of a line's layout, marks a misspelled word.
     static bool marksMisspelling(const QTextCharFormat &format);
 
-protected:
-    void highlightBlock(const QString &text) override;
-
 private:
+    void check(QTextBlock block);
+    void unmark(QTextBlock block);
     void checkIdleStep();
-    void keepPlace(int position, int removed, int added);
+    void checkChange(int position, int removed, int added);
 
+    QTextDocument *m_document;
     const Dictionary &m_dictionary;
     bool m_checking = true;
-    bool m_deferring = true;
+    bool m_deferring = false;
     // Where the idle checking goes on.
     int m_next = 0;
     QTimer m_idle;

@@ -84,8 +84,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 TextBox::~TextBox()
 {
-    // The highlighter tells of a change of the whole text as it goes: no edit of the user's.
-    disconnect(document(), nullptr, this, nullptr);
+    // It checks with the dictionary, which goes before the document that holds it.
     delete m_highlighter;
     setCursorSteady(false);
 }

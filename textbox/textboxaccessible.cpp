@@ -216,7 +216,10 @@ QString TextBoxAccessible::attributes(int offset, int *startOffset, int *endOffs
     int runStart = 0;
     int runEnd = block.length();
     bool misspelled = false;
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+    const QList<QTextLayout::FormatRange> ranges = SpellHighlighter::isMarked(block)
+                                                       ? block.layout()->formats()
+                                                       : QList<QTextLayout::FormatRange>();
+    for (const QTextLayout::FormatRange &range : ranges) {
         if (!SpellHighlighter::marksMisspelling(range.format))
             continue;
         const int rangeEnd = range.start + range.length;
