@@ -72,7 +72,6 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::keepTypingCrLf);
 
     QAccessible::installFactory(&TextBox::createAccessible);
-    m_spellingLanguages = dictionaryLanguages(QLocale::system());
     // The dictionary takes some tens of milliseconds to load: not before the first picture.
     viewport()->installEventFilter(this);
     // Lines scrolled into view are checked before the idle checking reaches them.
@@ -126,7 +125,9 @@ void TextBox::loadSpelling()
     if (m_spellingLoaded)
         return;
     m_spellingLoaded = true;
-    m_dictionary = Dictionary::open(m_spellingLanguages);
+    m_dictionary =
+        Dictionary::open(m_spellingLanguages.isEmpty() ? dictionaryLanguages(QLocale::system())
+                                                       : m_spellingLanguages);
     if (m_dictionary != nullptr && spellingWanted())
         setCheckingSpelling(true);
 }

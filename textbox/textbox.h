@@ -96,6 +96,7 @@ private:
     QString m_movedText;
     QTextCursor m_movedFrom;
     bool m_cursorSteady = false;
+    // None: the desktop's language, then French.
     QStringList m_spellingLanguages;
     bool m_spellingLoaded = false;
     std::unique_ptr<Dictionary> m_dictionary;
