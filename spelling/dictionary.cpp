@@ -27,12 +27,12 @@ std::unique_ptr<Dictionary> Dictionary::open(const QStringList &languages)
     EnchantBroker *broker = enchant_broker_init();
     if (broker == nullptr)
         return nullptr;
-    for (const QString &language : languages) {
-        const QByteArray tag = language.toUtf8();
+    for (const QString &wanted : languages) {
+        const QByteArray tag = wanted.toUtf8();
         if (enchant_broker_dict_exists(broker, tag.constData()) == 0)
             continue;
         if (EnchantDict *dict = enchant_broker_request_dict(broker, tag.constData()))
-            return std::unique_ptr<Dictionary>(new Dictionary(broker, dict, language));
+            return std::unique_ptr<Dictionary>(new Dictionary(broker, dict, wanted));
     }
     enchant_broker_free(broker);
     return nullptr;

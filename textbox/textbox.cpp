@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -43,15 +42,11 @@ constexpr QLatin1StringView SourceBoxFormat("application/x-orvane-source-box");
 // a character. While a line is longer than this, the cursor stays on instead.
 constexpr int LongLineLength = 10'000;
 
+// Posted to the box by its first paint.
+constexpr auto LoadSpellingEvent = QEvent::Type(QEvent::User);
+
 // At most this many suggestions head the context menu.
 constexpr qsizetype MenuSuggestions = 8;
-
-// A word that the dictionary does not know, where it lies in the document.
-struct Misspelling
-{
-    int start;
-    QString word;
-};
 
 } // namespace
 
@@ -114,10 +109,16 @@ bool TextBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport() && event->type() == QEvent::Paint) {
         viewport()->removeEventFilter(this);
-        // Queued, so that it comes once the painted picture is on the screen.
-        QMetaObject::invokeMethod(this, &TextBox::loadSpelling, Qt::QueuedConnection);
+        // Posted, so that it comes once the painted picture is on the screen.
+        QCoreApplication::postEvent(this, new QEvent(LoadSpellingEvent));
     }
     return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void TextBox::customEvent(QEvent *event)
+{
+    if (event->type() == LoadSpellingEvent)
+        loadSpelling();
 }
 
 void TextBox::loadSpelling()
@@ -167,6 +168,23 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
+QTextCursor TextBox::misspelledWordAt(const QTextCursor &cursor) const
+{
+    QTextCursor word(document());
+    const QTextBlock block = cursor.block();
+    if (!checksSpelling() || block.length() > SpellHighlighter::LongestCheckedLine)
+        return word;
+    const int column = cursor.positionInBlock();
+    for (const WordSpan &span : misspelledWords(block.text(), *m_dictionary)) {
+        if (column >= span.start && column <= span.start + span.length) {
+            word.setPosition(block.position() + int(span.start));
+            word.setPosition(block.position() + int(span.start + span.length),
+                             QTextCursor::KeepAnchor);
+        }
+    }
+    return word;
+}
+
 void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
 {
     // A menu opened before the dictionary's load, just after the start, has it at once.
@@ -180,29 +198,16 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
         menu->insertSeparator(qtsFirst);
         return;
     }
-    std::optional<Misspelling> misspelling;
-    const QTextBlock block = cursor.block();
-    if (checksSpelling() && block.length() <= SpellHighlighter::LongestCheckedLine) {
-        const QString line = block.text();
-        const int column = cursor.positionInBlock();
-        for (const WordSpan &word : misspelledWords(line, *m_dictionary)) {
-            if (column >= word.start && column <= word.start + word.length)
-                misspelling = Misspelling{block.position() + int(word.start),
-                                          line.sliced(word.start, word.length)};
-        }
-    }
-    if (misspelling) {
-        const QStringList suggestions =
-            m_dictionary->suggestions(misspelling->word).mid(0, MenuSuggestions);
+    const QTextCursor misspelled = misspelledWordAt(cursor);
+    if (misspelled.hasSelection()) {
+        const QString word = misspelled.selectedText();
+        const QStringList suggestions = m_dictionary->suggestions(word).mid(0, MenuSuggestions);
         for (const QString &suggestion : suggestions) {
             auto *replace = new QAction(suggestion, menu);
-            connect(replace, &QAction::triggered, this, [this, misspelling, suggestion] {
-                QTextCursor word(document());
-                word.setPosition(misspelling->start);
-                word.setPosition(misspelling->start + int(misspelling->word.size()),
-                                 QTextCursor::KeepAnchor);
-                insertTyped(word, suggestion);
-                setTextCursor(word);
+            connect(replace, &QAction::triggered, this, [this, misspelled, suggestion] {
+                QTextCursor replaced = misspelled;
+                insertTyped(replaced, suggestion);
+                setTextCursor(replaced);
             });
             menu->insertAction(qtsFirst, replace);
         }
@@ -212,7 +217,7 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
             menu->insertAction(qtsFirst, none);
         }
         auto *add = new QAction(QStringLiteral("Ajouter au dictionnaire"), menu);
-        connect(add, &QAction::triggered, this, [this, word = misspelling->word] {
+        connect(add, &QAction::triggered, this, [this, word] {
             m_dictionary->add(word);
             if (checksSpelling())
                 checkShownFirst();

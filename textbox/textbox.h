@@ -66,6 +66,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
     static QAccessibleInterface *createAccessible(const QString &className, QObject *object);
@@ -88,6 +89,8 @@ private:
     // Checks the lines shown now, then the rest while idle.
     void checkShownFirst();
     QTextBlock lastVisibleBlock() const;
+    // The misspelled word around cursor, selected; no selection when there is none.
+    QTextCursor misspelledWordAt(const QTextCursor &cursor) const;
     // Puts the spelling entries at the head of menu, for the word around cursor.
     void addSpellingActions(QMenu *menu, const QTextCursor &cursor);
 

@@ -219,20 +219,20 @@ QString TextBoxAccessible::attributes(int offset, int *startOffset, int *endOffs
     const QList<QTextLayout::FormatRange> ranges = SpellHighlighter::isMarked(block)
                                                        ? block.layout()->formats()
                                                        : QList<QTextLayout::FormatRange>();
-    for (const QTextLayout::FormatRange &range : ranges) {
-        if (!SpellHighlighter::marksMisspelling(range.format))
+    for (const QTextLayout::FormatRange &marked : ranges) {
+        if (!SpellHighlighter::marksMisspelling(marked.format))
             continue;
-        const int rangeEnd = range.start + range.length;
-        if (column >= range.start && column < rangeEnd) {
-            runStart = range.start;
-            runEnd = rangeEnd;
+        const int markedEnd = marked.start + marked.length;
+        if (column >= marked.start && column < markedEnd) {
+            runStart = marked.start;
+            runEnd = markedEnd;
             misspelled = true;
             break;
         }
-        if (rangeEnd <= column)
-            runStart = std::max(runStart, rangeEnd);
+        if (markedEnd <= column)
+            runStart = std::max(runStart, markedEnd);
         else
-            runEnd = std::min(runEnd, range.start);
+            runEnd = std::min(runEnd, marked.start);
     }
     *startOffset = block.position() + runStart;
     *endOffset = block.position() + runEnd;
