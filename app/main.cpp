@@ -2,6 +2,7 @@
 #include "desktopsession.h"
 #include "formorvane.h"
 #include "messageboxmessenger.h"
+#include "pluginfolders.h"
 #include "programfolder.h"
 #include "qttranslations.h"
 #include "startup.h"
@@ -9,19 +10,16 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QProcessEnvironment>
 
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    // Without any desktop Qt would abort with an English message, as if the diary had crashed.
-    if (!desktopNamed(QProcessEnvironment::systemEnvironment())) {
-        std::fputs(noDesktopMessage(), stderr);
-        return 1;
-    }
+    loadPluginsFromQtOnly();
     ApplicationAccessible::install();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = openApplication(argc, argv);
+    if (!app)
+        return 1;
     // The desktop matches this program's windows with its menu entry, and so its icon, by the
     // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
     // StartupWMClass). Screen readers say the display name.
@@ -30,7 +28,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(appId);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     finishStartUpAfterFirstPaint();
-    loadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     MessageBoxMessenger messenger;
     FormOrvane window(programFolder(), messenger);

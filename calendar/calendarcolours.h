@@ -31,9 +31,14 @@ struct CalendarColours
     QColor today;
     // The days of the neighbouring months: greyed, yet dark enough for a bold one to show.
     QColor greyed;
-    // The text of the selected day and of the month and year above the days, both on the
-    // palette's highlight.
+    // The text of the month and year above the days, on the palette's highlight.
     QColor onHighlight;
+    // The selected day's cell in an active and in an inactive window, and its text: the
+    // palette's highlights where the highlighted text can read on them as small text must,
+    // else both made lighter or darker, the least that lets it.
+    QColor selection;
+    QColor inactiveSelection;
+    QColor onSelection;
     // The frame around the selected day while the calendar has the focus, two pixels wide: its
     // outer pixel against the days around, its inner one against the selection. They are one
     // colour where one reads on both.

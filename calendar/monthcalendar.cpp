@@ -6,9 +6,12 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QTableView>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -41,8 +44,8 @@ QList<QWidget *> monthBar(const QCalendarWidget *calendar)
 
 } // namespace
 
-MonthCalendar::MonthCalendar(QWidget *parent)
-    : QCalendarWidget(parent), m_grid(findChild<QAbstractItemView *>()),
+MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
+    : QCalendarWidget(parent), m_clock(std::move(clock)), m_grid(findChild<QAbstractItemView *>()),
       m_onHighlight(monthBar(this))
 {
     CalendarAccessible::install(*this);
@@ -60,6 +63,10 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::drawMarks);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
+    // The rows share the height the calendar is given: some styles (Breeze) ask for margins
+    // around each row's text that would push the last week out of it.
+    if (auto *table = qobject_cast<QTableView *>(m_grid))
+        table->verticalHeader()->setMinimumSectionSize(1);
     for (QWidget *widget : std::as_const(m_onHighlight))
         widget->installEventFilter(this);
 
@@ -162,8 +169,8 @@ void MonthCalendar::drawMarks()
     }
 
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
-    // Today from the clock, as today() gives it: this also runs while the calendar is made.
-    const QDate now = QDate::currentDate();
+    // From the clock itself: this also runs while the calendar is made.
+    const QDate now = m_clock.today();
     QTextCharFormat todayFormat = dateTextFormat(now);
     todayFormat.setFontUnderline(true);
     todayFormat.setForeground(m_colours.today);
@@ -182,35 +189,54 @@ void MonthCalendar::chooseColours()
     drawMarks();
 }
 
+QPalette MonthCalendar::gridColours() const
+{
+    // The days of the neighbouring months are drawn in the grid's disabled text colour, the
+    // selected day on the grid's highlight in its highlighted text.
+    QPalette colours;
+    colours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
+    colours.setColor(QPalette::Active, QPalette::Highlight, m_colours.selection);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, m_colours.inactiveSelection);
+    for (QPalette::ColorGroup group : ChosenGroups)
+        colours.setColor(group, QPalette::HighlightedText, m_colours.onSelection);
+    return colours;
+}
+
+QPalette MonthCalendar::barColours(const QWidget *widget) const
+{
+    // The month's name and year are drawn in the bar's highlighted text; some styles
+    // (adwaita-qt's) draw the buttons that hold them in their button or window text instead.
+    // The bar itself keeps those, for the year box that opens on it.
+    const bool button = qobject_cast<const QToolButton *>(widget) != nullptr;
+    QPalette colours;
+    for (QPalette::ColorGroup group : ChosenGroups) {
+        colours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
+        if (button) {
+            colours.setColor(group, QPalette::ButtonText, m_colours.onHighlight);
+            colours.setColor(group, QPalette::WindowText, m_colours.onHighlight);
+        }
+    }
+    return colours;
+}
+
 void MonthCalendar::holdColours()
 {
     const QScopedValueRollback holding(m_holdingColours, true);
     // Only the colours chosen here are the grid's and the month bar's own: the others follow
-    // the palette in use. The days of the neighbouring months are drawn in the grid's disabled
-    // text colour, the selected day and the month's name and year in the highlighted text.
-    QPalette gridColours;
-    gridColours.setColor(QPalette::Disabled, QPalette::Text, m_colours.greyed);
-    QPalette barColours;
-    for (QPalette::ColorGroup group : ChosenGroups) {
-        gridColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
-        barColours.setColor(group, QPalette::HighlightedText, m_colours.onHighlight);
-    }
-    m_grid->setPalette(gridColours);
+    // the palette in use.
+    m_grid->setPalette(gridColours());
     for (QWidget *widget : std::as_const(m_onHighlight))
-        widget->setPalette(barColours);
+        widget->setPalette(barColours(widget));
 }
 
 bool MonthCalendar::holdsColours() const
 {
-    const auto keepsHighlightedText = [this](const QWidget *widget) {
-        return std::all_of(ChosenGroups.begin(), ChosenGroups.end(), [&](auto group) {
-            return widget->palette().color(group, QPalette::HighlightedText) ==
-                   m_colours.onHighlight;
-        });
+    const auto holds = [](const QWidget *widget, const QPalette &colours) {
+        return colours.resolve(widget->palette()) == widget->palette();
     };
-    return m_grid->palette().color(QPalette::Disabled, QPalette::Text) == m_colours.greyed &&
-           keepsHighlightedText(m_grid) &&
-           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(), keepsHighlightedText);
+    return holds(m_grid, gridColours()) &&
+           std::all_of(m_onHighlight.cbegin(), m_onHighlight.cend(),
+                       [&](const QWidget *widget) { return holds(widget, barColours(widget)); });
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "calendarcolours.h"
 #include "calendardays.h"
+#include "clock.h"
 
 #include <QCalendarWidget>
 #include <QSet>
@@ -20,7 +21,8 @@ class MonthCalendar : public QCalendarWidget, public CalendarDays
     Q_OBJECT
 
 public:
-    explicit MonthCalendar(QWidget *parent = nullptr);
+    // Today is the clock's.
+    explicit MonthCalendar(Clock clock, QWidget *parent = nullptr);
 
     QDate value() const { return selectedDate(); }
     // Selects day and shows its month.
@@ -36,7 +38,7 @@ public:
     int headerColumns() const override;
     QDate dayAt(int row, int column) const override;
     bool hasNote(QDate day) const override { return m_markedDays.contains(day); }
-    QDate today() const override { return QDate::currentDate(); }
+    QDate today() const override { return m_clock.today(); }
 
 signals:
     void dayPicked();
@@ -52,10 +54,13 @@ private:
     void onClicked(QDate day);
     QDate firstShownDay() const;
     void chooseColours();
+    QPalette gridColours() const;
+    QPalette barColours(const QWidget *widget) const;
     void holdColours();
     bool holdsColours() const;
     void drawMarks();
 
+    const Clock m_clock;
     QAbstractItemView *m_grid;
     // What draws on the highlight above the days: the bar, its month and its year.
     QList<QWidget *> m_onHighlight;

@@ -90,7 +90,7 @@ QFont comicFont(const QString &family, qreal pointSize, QFont::Weight weight = Q
 
 } // namespace
 
-FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent)
+FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock, QWidget *parent)
     : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger)
 {
     // The window's font comes before its children, which take it as they are made instead of
@@ -103,7 +103,7 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
     // The application's icon, which the window shows too; made first, it lies beneath the
     // calendar, which covers it.
     m_image1 = place(new IconPicture(this), placementOf("Image1"));
-    m_calendar1 = place(new MonthCalendar(this), placementOf("Calendar1"));
+    m_calendar1 = place(new MonthCalendar(std::move(clock), this), placementOf("Calendar1"));
     m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
     m_text1 = place(new TextBox(this), placementOf("Text1"));
     m_text1->setFont(comicFont(family, 9));
@@ -151,7 +151,7 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *p
 
 void FormOrvane::Form_Load()
 {
-    m_calendar1->setValue(QDate::currentDate());
+    m_calendar1->setValue(m_calendar1->today());
     Calendar1_Click();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock.h"
 #include "notestamp.h"
 #include "programfolder.h"
 
@@ -21,9 +22,10 @@ class FormOrvane : public QWidget
 
 public:
     // Notes are kept in the folder that noteFolder finds, afresh at each action; warnings go
-    // through messenger. Today's note is loaded before the constructor returns, so before the
-    // window is first shown.
-    FormOrvane(FolderSource noteFolder, Messenger &messenger, QWidget *parent = nullptr);
+    // through messenger; today is the clock's. Today's note is loaded before the constructor
+    // returns, so before the window is first shown.
+    FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock = {},
+               QWidget *parent = nullptr);
 
 private:
     void Form_Load();

@@ -1,6 +1,7 @@
 // Pictures the diary's window under a dark Fusion palette, as a desktop in a dark theme shows
 // it, for the README: a few days of the month with a note, today's note in the box and the
-// calendar holding the focus.
+// calendar holding the focus, on Christmas Eve whatever the day, so that the picture is the same
+// at every run.
 //   darkscreenshot PICTURE.png
 
 #include "darkpalette.h"
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(DarkFusionPalette());
 
-    const QDate today = QDate::currentDate();
+    const QDate today(2026, 12, 24);
     const NoteFolder folder;
     const bool written = folder.write(today, "Réveillon chez Louise à 20 h.\r\n"
                                              "Apporter la bûche et les marrons glacés.\r\n") &&
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
     }
 
     MessageBoxMessenger messenger;
-    FormOrvane window(fixedFolder(folder.path()), messenger);
+    FormOrvane window(fixedFolder(folder.path()), messenger, Clock(QDateTime(today, QTime(10, 0))));
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) {

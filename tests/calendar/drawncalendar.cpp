@@ -18,8 +18,6 @@ namespace {
 
 using CalendarPage::Cell;
 
-const QDate Today = QDate::currentDate();
-
 // Two inks an eye tells apart at once in small text: CIE76's distance, twenty times the least
 // difference seen side by side.
 constexpr double Distinct = 20;
@@ -48,17 +46,24 @@ Reading worstOf(const QCalendarWidget &calendar, const QImage &image,
     return worst;
 }
 
+// How far apart two colours' hues lie on the colour wheel, in degrees.
+int hueDifference(QColor a, QColor b)
+{
+    const int apart = std::abs(a.hslHue() - b.hslHue());
+    return std::min(apart, 360 - apart);
+}
+
 bool isWeekend(QDate day)
 {
     return day.dayOfWeek() == Qt::Saturday || day.dayOfWeek() == Qt::Sunday;
 }
 
 // The weekend days of the shown month, but today and the selected day.
-QList<QModelIndex> weekendDays(const QCalendarWidget &calendar)
+QList<QModelIndex> weekendDays(const QCalendarWidget &calendar, QDate today)
 {
     QList<QModelIndex> cells;
     for (const Cell &cell : CalendarPage::shownCells(calendar)) {
-        if (cell.day.month() == calendar.monthShown() && isWeekend(cell.day) && cell.day != Today &&
+        if (cell.day.month() == calendar.monthShown() && isWeekend(cell.day) && cell.day != today &&
             cell.day != calendar.selectedDate())
             cells.append(cell.index);
     }
@@ -88,12 +93,12 @@ QList<QModelIndex> neighbouringDays(const QCalendarWidget &calendar)
     return cells;
 }
 
-// An ordinary day of today's month: no weekend, not today, not selected.
-QModelIndex ordinaryDay(const QCalendarWidget &calendar)
+// An ordinary day of the shown month: no weekend, not today, not selected.
+QModelIndex ordinaryDay(const QCalendarWidget &calendar, QDate today)
 {
     for (const Cell &cell : CalendarPage::shownCells(calendar)) {
         if (cell.day.month() == calendar.monthShown() && !isWeekend(cell.day) &&
-            cell.day != Today && cell.day != calendar.selectedDate())
+            cell.day != today && cell.day != calendar.selectedDate())
             return cell.index;
     }
     return {};
@@ -132,8 +137,12 @@ double contrast(QColor a, QColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-Reading readCell(const QImage &image, const QRect &cell)
+Reading readCell(const QImage &image, const QRect &area)
 {
+    // The area in the image's own pixels: two to a point each way at scale 2.
+    const qreal scale = image.devicePixelRatio();
+    const QRect cell(QPoint(qRound(area.left() * scale), qRound(area.top() * scale)),
+                     QSize(qRound(area.width() * scale), qRound(area.height() * scale)));
     QHash<QRgb, int> counts;
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
         for (int x = cell.left(); x <= cell.right(); ++x)
@@ -159,14 +168,16 @@ QString Reading::described() const
         .arg(text.name(), background.name());
 }
 
-Look lookOf(QCalendarWidget &calendar)
+Look lookOf(QCalendarWidget &calendar, QDate today)
 {
     const QImage image = drawn(&calendar);
     Look look;
-    look.weekendDays = worstOf(calendar, image, weekendDays(calendar));
+    look.today = today;
+    look.monthShown = calendar.monthShown();
+    look.weekendDays = worstOf(calendar, image, weekendDays(calendar, today));
     look.weekendNames = worstOf(calendar, image, weekendNames(calendar));
-    look.today = worstOf(calendar, image, {CalendarPage::cellOf(calendar, Today)});
-    look.ordinaryDay = worstOf(calendar, image, {ordinaryDay(calendar)});
+    look.todayMark = worstOf(calendar, image, {CalendarPage::cellOf(calendar, today)});
+    look.ordinaryDay = worstOf(calendar, image, {ordinaryDay(calendar, today)});
     look.greyedDays = worstOf(calendar, image, neighbouringDays(calendar));
     look.selectedDay = selectedDay(calendar, image);
     look.monthHeader = monthHeader(calendar, image);
@@ -175,24 +186,24 @@ Look lookOf(QCalendarWidget &calendar)
 
 QString Look::described() const
 {
-    return QStringLiteral("weekend days %1, weekend names %2, today %3, other months %4, "
-                          "selected day %5, month header %6, ordinary day %7")
-        .arg(weekendDays.described(), weekendNames.described(), today.described(),
-             greyedDays.described(), selectedDay.described(), monthHeader.described(),
-             ordinaryDay.described());
+    return QStringLiteral("today %1: weekend days %2, weekend names %3, today %4, other months %5, "
+                          "selected day %6, month header %7, ordinary day %8")
+        .arg(today.toString(Qt::ISODate), weekendDays.described(), weekendNames.described(),
+             todayMark.described(), greyedDays.described(), selectedDay.described(),
+             monthHeader.described(), ordinaryDay.described());
 }
 
 void verifyReadable(const Look &look, const QPalette &palette)
 {
     const double weekendApart = colourDifference(look.weekendDays.text, look.ordinaryDay.text);
-    const double todayApart = colourDifference(look.today.text, look.ordinaryDay.text);
+    const double todayApart = colourDifference(look.todayMark.text, look.ordinaryDay.text);
     const double greyedApart = colourDifference(look.greyedDays.text, look.ordinaryDay.text);
     qInfo("%s; apart from an ordinary day: weekend %.0f, today %.0f, other months %.0f",
           qPrintable(look.described()), weekendApart, todayApart, greyedApart);
 
     QVERIFY2(look.weekendDays.ratio >= 4.5, qPrintable(look.weekendDays.described()));
     QVERIFY2(look.weekendNames.ratio >= 4.5, qPrintable(look.weekendNames.described()));
-    QVERIFY2(look.today.ratio >= 4.5, qPrintable(look.today.described()));
+    QVERIFY2(look.todayMark.ratio >= 4.5, qPrintable(look.todayMark.described()));
     // Greyed, the days of the neighbouring months still show their bold.
     QVERIFY2(look.greyedDays.ratio >= 3, qPrintable(look.greyedDays.described()));
     QVERIFY2(look.selectedDay.ratio >= 4.5, qPrintable(look.selectedDay.described()));
@@ -202,14 +213,18 @@ void verifyReadable(const Look &look, const QPalette &palette)
     QVERIFY2(todayApart >= Distinct, qPrintable(QString::number(todayApart)));
     QVERIFY2(greyedApart >= Distinct, qPrintable(QString::number(greyedApart)));
 
-    // The selection and the bar keep the theme's highlight, as the style draws it.
+    // The bar keeps the theme's highlight, as the style draws it; the selection keeps its hue,
+    // made lighter or darker where the day's number would not read on it.
     const QColor highlight = palette.color(QPalette::Highlight);
-    QVERIFY2(colourDifference(look.selectedDay.background, highlight) < 10,
+    QVERIFY2(hueDifference(look.selectedDay.background, highlight) < 10,
              qPrintable(look.selectedDay.described()));
     QVERIFY2(colourDifference(look.monthHeader.background, highlight) < 10,
              qPrintable(look.monthHeader.described()));
-    QCOMPARE(look.today.background, look.ordinaryDay.background);
-    QVERIFY(look.today.background != highlight);
+    // Today in the month shown lies on the cell of its kind of day.
+    const bool weekendToday = isWeekend(look.today) && look.today.month() == look.monthShown;
+    QCOMPARE(look.todayMark.background,
+             weekendToday ? look.weekendDays.background : look.ordinaryDay.background);
+    QVERIFY(look.todayMark.background != highlight);
 }
 
 QImage drawn(QWidget *widget)

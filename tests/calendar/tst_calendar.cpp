@@ -2,6 +2,7 @@
 #include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 
 using CalendarPage::Cell;
 using CalendarPage::cellOf;
-using CalendarPage::otherDayThisMonth;
+using CalendarPage::otherDayOfMonth;
 using CalendarPage::shownCells;
 
 // The shown days whose drawing font passes test.
@@ -89,6 +90,7 @@ private slots:
     void init();
     void marksTheNoteDaysOfThePage_data();
     void marksTheNoteDaysOfThePage();
+    void startUpMarksNotesAndToday_data();
     void startUpMarksNotesAndToday();
     void marksFollowSaveAndErase();
     void marksFollowPageChange_data();
@@ -162,16 +164,25 @@ void TestCalendar::marksTheNoteDaysOfThePage()
     QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
+void TestCalendar::startUpMarksNotesAndToday_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDate>("today");
+    for (const TestDays::Day &day : TestDays::awkward())
+        QTest::newRow(day.name) << day.now << day.today;
+}
+
 void TestCalendar::startUpMarksNotesAndToday()
 {
+    QFETCH(QDateTime, now);
+    QFETCH(QDate, today);
     // The day before and the day after today are always on today's page.
-    const QDate today = QDate::currentDate();
     NoteFolder dir;
     QVERIFY(dir.isValid());
     QVERIFY(dir.write(today.addDays(-1), "Anniversaire\r\n"));
     QVERIFY(dir.write(today.addDays(1), "Anniversaire\r\n"));
 
-    Diary diary(dir);
+    Diary diary(dir, Clock(now));
     diary.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
     MonthCalendar *calendar = diary.calendar();
@@ -185,15 +196,16 @@ void TestCalendar::startUpMarksNotesAndToday()
     }
 
     // The mark stays on today, not on the selection.
-    UserActions::clickDay(calendar, otherDayThisMonth());
-    QCOMPARE(calendar->value(), otherDayThisMonth());
+    QCOMPARE(calendar->value(), today);
+    UserActions::clickDay(calendar, otherDayOfMonth(today));
+    QCOMPARE(calendar->value(), otherDayOfMonth(today));
     QCOMPARE(underlinedDays(*calendar), QSet{today});
     QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
 void TestCalendar::marksFollowSaveAndErase()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = TestDays::usualDay();
     NoteFolder dir;
     QVERIFY(dir.isValid());
     Diary diary(dir);
@@ -213,7 +225,7 @@ void TestCalendar::marksFollowSaveAndErase()
     QCOMPARE(boldDays(*calendar), QSet<QDate>());
 
     // An erase of a note already taken away by hand clears its mark too.
-    const QDate other = otherDayThisMonth();
+    const QDate other = otherDayOfMonth(today);
     UserActions::clickDay(calendar, other);
     diary.type(QStringLiteral("Courses"));
     diary.click("BtValider");
@@ -289,10 +301,10 @@ void TestCalendar::loadingADayRefreshesTheMarks_data()
 void TestCalendar::loadingADayRefreshesTheMarks()
 {
     QFETCH(Load, load);
-    const QDate today = QDate::currentDate();
+    const QDate today = TestDays::usualDay();
     NoteFolder dir;
     QVERIFY(dir.isValid());
-    const QDate gone = otherDayThisMonth();
+    const QDate gone = otherDayOfMonth(today);
     QVERIFY(dir.write(gone, "Courses\r\n"));
     Diary diary(dir);
     diary.window.show();

@@ -6,6 +6,7 @@
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "qt6ctpalette.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QApplication>
@@ -14,13 +15,11 @@
 #include <QTableView>
 #include <QTest>
 
-using CalendarPage::otherDayThisMonth;
+using CalendarPage::otherDayOfMonth;
 using DrawnCalendar::contrast;
 using DrawnCalendar::drawn;
 
 namespace {
-
-const QDate Today = QDate::currentDate();
 
 // The dark scheme that qt6ct gives, and its grey one, whose days lie on a mid grey.
 const QString Qt6ctDarker = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
@@ -47,11 +46,16 @@ private slots:
     void cleanup();
     void readableInEveryPalette_data();
     void readableInEveryPalette();
+    void everyDayNumberReads_data();
+    void everyDayNumberReads();
     void focusIsFramed_data();
     void focusIsFramed();
 
 private:
+    QList<QPair<const char *, QPalette>> namedPalettes() const;
     void palettes();
+    void ownPalettes();
+    void framedOn(const QPalette &palette, const QPalette &shownWith, const TestDays::Day &day);
 
     QPalette m_lightPalette;
     QPalette m_qt6ctDarker;
@@ -80,12 +84,9 @@ void TestCalendarLook::cleanup()
     QApplication::setPalette(m_lightPalette);
 }
 
-// Each palette from the start, and set while the diary runs, after a light or a dark one.
-void TestCalendarLook::palettes()
+QList<QPair<const char *, QPalette>> TestCalendarLook::namedPalettes() const
 {
-    QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<QPalette>("shownWith");
-    const QList<QPair<const char *, QPalette>> all = {
+    return {
         {"Fusion's own palette", m_lightPalette},
         {"dark palette", DarkFusionPalette()},
         {"Breeze light", breezeLightPalette()},
@@ -94,10 +95,23 @@ void TestCalendarLook::palettes()
         {"qt6ct darker", m_qt6ctDarker},
         {"qt6ct dusk", m_qt6ctDusk},
     };
-    for (const auto &[name, palette] : all) {
+}
+
+// Each palette the diary may be given.
+void TestCalendarLook::ownPalettes()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QPalette>("shownWith");
+    for (const auto &[name, palette] : namedPalettes())
         QTest::addRow("%s", name) << palette << palette;
+}
+
+// Each palette from the start, and set while the diary runs, after a light or a dark one.
+void TestCalendarLook::palettes()
+{
+    ownPalettes();
+    for (const auto &[name, palette] : namedPalettes())
         QTest::addRow("%s set while shown", name) << palette << m_lightPalette;
-    }
     QTest::newRow("light palette again while shown") << m_lightPalette << DarkFusionPalette();
     QTest::newRow("light palette again after qt6ct darker") << m_lightPalette << m_qt6ctDarker;
     QTest::newRow("dark palette after qt6ct dusk") << DarkFusionPalette() << m_qt6ctDusk;
@@ -108,27 +122,65 @@ void TestCalendarLook::readableInEveryPalette_data()
     palettes();
 }
 
-// Measured on the drawn calendar: the weekend's days and names, today's mark, the selected
-// day and the month and year above the days read at least 4.5 : 1 against their cell or bar,
-// the greyed days of the neighbouring months 3 : 1. The weekend, today and the greyed days
-// each look plainly unlike an ordinary day, and today's mark is not the selection.
+// Measured on the drawn calendar, whatever today is: the weekend's days and names, today's
+// mark, the selected day and the month and year above the days read at least 4.5 : 1 against
+// their cell or bar, the greyed days of the neighbouring months 3 : 1. The weekend, today and
+// the greyed days each look plainly unlike an ordinary day, and today's mark is not the
+// selection.
 void TestCalendarLook::readableInEveryPalette()
 {
     QFETCH(QPalette, palette);
     QFETCH(QPalette, shownWith);
-    NoteFolder folder;
-    QApplication::setPalette(shownWith);
-    Diary diary(folder);
-    diary.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
-    MonthCalendar *calendar = diary.calendar();
-    UserActions::clickDay(calendar, otherDayThisMonth());
-    switchPalette(palette, calendar);
+    for (const TestDays::Day &day : TestDays::awkward()) {
+        NoteFolder folder;
+        QApplication::setPalette(shownWith);
+        Diary diary(folder, Clock(day.now));
+        diary.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+        MonthCalendar *calendar = diary.calendar();
+        UserActions::clickDay(calendar, otherDayOfMonth(day.today));
+        switchPalette(palette, calendar);
+        if (QTest::currentTestFailed())
+            return;
 
-    DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*calendar), palette);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(diary.messenger.warnings, QStringList());
+        DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*calendar, day.today), palette);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(diary.messenger.warnings, QStringList());
+    }
+}
+
+void TestCalendarLook::everyDayNumberReads_data()
+{
+    ownPalettes();
+}
+
+// The digits of a day read as drawn whatever their shape: each number from 1 to 31 as today
+// and as the selected day, and on pages whose months begin on each day of the week, so that
+// each one falls on a weekend and the numbers of the neighbouring months change.
+void TestCalendarLook::everyDayNumberReads()
+{
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    // Months of 31 days that begin on a Friday, a Monday, a Saturday, a Thursday, a Sunday, a
+    // Wednesday and a Tuesday.
+    const QList<QDate> months = {{2027, 1, 1}, {2027, 3, 1},  {2027, 5, 1}, {2027, 7, 1},
+                                 {2027, 8, 1}, {2027, 12, 1}, {2028, 8, 1}};
+    NoteFolder folder;
+    for (int number = 1; number <= 31; ++number) {
+        const QDate month = months.at(number % months.size());
+        const QDate today(month.year(), month.month(), number);
+        Diary diary(folder, Clock(QDateTime(today, QTime(10, 0))));
+        diary.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+        UserActions::clickDay(diary.calendar(), month.addDays(number % 31));
+        if (QTest::currentTestFailed())
+            return;
+
+        DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*diary.calendar(), today), palette);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestCalendarLook::focusIsFramed_data()
@@ -143,16 +195,26 @@ void TestCalendarLook::focusIsFramed()
 {
     QFETCH(QPalette, palette);
     QFETCH(QPalette, shownWith);
+    for (const TestDays::Day &day : TestDays::awkward()) {
+        framedOn(palette, shownWith, day);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestCalendarLook::framedOn(const QPalette &palette, const QPalette &shownWith,
+                                const TestDays::Day &day)
+{
     NoteFolder folder;
     QApplication::setPalette(shownWith);
-    Diary diary(folder);
+    Diary diary(folder, Clock(day.now));
     diary.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&diary.window));
     MonthCalendar *calendar = diary.calendar();
     switchPalette(palette, calendar);
     auto *grid = calendar->findChild<QTableView *>();
     const QRect cell = CalendarPage::cellRect(*calendar, grid->currentIndex());
-    QCOMPARE(calendar->selectedDate(), Today);
+    QCOMPARE(calendar->selectedDate(), day.today);
 
     // Each side's middle, at the frame's outer and inner pixels, then a pixel of the cell
     // within and one of the day beside it.
@@ -187,9 +249,9 @@ void TestCalendarLook::focusIsFramed()
         QCOMPARE(focused.pixelColor(point), innerColour);
     const double againstSelection = contrast(innerColour, focused.pixelColor(within));
     const double againstDays = contrast(outerColour, focused.pixelColor(around));
-    qInfo("focus frame %s and %s: %.2f against the selection, %.2f against the days around",
-          qPrintable(outerColour.name()), qPrintable(innerColour.name()), againstSelection,
-          againstDays);
+    qInfo("%s: focus frame %s and %s: %.2f against the selection, %.2f against the days around",
+          day.name, qPrintable(outerColour.name()), qPrintable(innerColour.name()),
+          againstSelection, againstDays);
     QVERIFY2(againstSelection >= 3, qPrintable(QString::number(againstSelection)));
     QVERIFY2(againstDays >= 3, qPrintable(QString::number(againstDays)));
     QCOMPARE(diary.messenger.warnings, QStringList());

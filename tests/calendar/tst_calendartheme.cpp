@@ -7,6 +7,7 @@
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "qt6ctpalette.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,21 +103,31 @@ void TestCalendarTheme::schemeChosenWhileShown()
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::palette().color(QPalette::Base),
                               first.color(QPalette::Base), 30000);
 
+    // A diary on each awkward day, all shown when the scheme changes.
     NoteFolder folder;
-    Diary diary(folder);
-    diary.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
-    MonthCalendar *calendar = diary.calendar();
-    UserActions::clickDay(calendar, CalendarPage::otherDayThisMonth());
+    std::vector<std::unique_ptr<Diary>> diaries;
+    for (const TestDays::Day &day : TestDays::awkward()) {
+        auto &diary = diaries.emplace_back(std::make_unique<Diary>(folder, Clock(day.now)));
+        diary->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&diary->window));
+        UserActions::clickDay(diary->calendar(), CalendarPage::otherDayOfMonth(day.today));
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     QVERIFY(chooseScheme(m_config, after));
-    QTRY_COMPARE_WITH_TIMEOUT(calendar->palette().color(QPalette::Base), then.color(QPalette::Base),
-                              30000);
+    for (const auto &diary : diaries) {
+        QTRY_COMPARE_WITH_TIMEOUT(diary->calendar()->palette().color(QPalette::Base),
+                                  then.color(QPalette::Base), 30000);
+    }
     QCoreApplication::processEvents();
-    DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*calendar), then);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(diary.messenger.warnings, QStringList());
+    for (const auto &diary : diaries) {
+        DrawnCalendar::verifyReadable(DrawnCalendar::lookOf(*diary->calendar(), diary->today()),
+                                      then);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(diary->messenger.warnings, QStringList());
+    }
 }
 
 int main(int argc, char *argv[])

@@ -18,15 +18,15 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import (Diary, XSession, die_with_parent, locale_environment,  # noqa: E402
-                      note_name, temporary_folder, wait_for)
+from xsession import (Diary, XSession, diary_clock, diary_today, die_with_parent,  # noqa: E402
+                      locale_environment, note_name, temporary_folder, wait_for)
 from atspibus import AccessibilityBus  # noqa: E402
 from test_screenreader import add_months, long_date, spoken  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
 
 BUILT = None
-TODAY = datetime.date.today()
+TODAY = diary_today()
 # What Orca may take on a busy machine to say what a key did.
 SPEECH_LIMIT = 60.0
 # How long another user's Orca may hold the machine before this test gives up.
@@ -264,8 +264,8 @@ class DiaryHeardByOrca(unittest.TestCase):
             f.write(b"Rendez-vous\r\n")
 
         speech = Speech(synthesiser)
-        process = subprocess.Popen([diary.program], env=dict(env, HOME=folder), cwd="/",
-                                   preexec_fn=die_with_parent)
+        process = subprocess.Popen([diary.program], env=diary_clock(dict(env, HOME=folder)),
+                                   cwd="/", preexec_fn=die_with_parent)
         stack.callback(process.wait)
         stack.callback(process.kill)
         window = self.x.diary_window()
@@ -287,7 +287,13 @@ class DiaryHeardByOrca(unittest.TestCase):
                  ("Next", next_month), ("Prior", add_months(next_month, -1)),
                  ("Next", next_month), ("End", add_months(month_on, 1) - datetime.timedelta(1)),
                  ("Home", month_on), ("Down", week_on))
+        reached = TODAY
         for move, day in moves:
+            # On some days a key leaves the selection where it is (End on the month's last day):
+            # nothing is then said, nor should be.
+            if day == reached:
+                continue
+            reached = day
             noted = day == next_month
             said = speech.after(key(move), spoken(day, noted))
             print(f"{move}: {said}")
@@ -342,8 +348,9 @@ class DiaryHeardByOrca(unittest.TestCase):
             f.write("Un chatt noir dort.\r\n".encode())
         key = lambda *keys: lambda: self.x.xdotool("key", *keys)  # noqa: E731
         speech = Speech(synthesiser)
-        process = subprocess.Popen([Diary(BUILT, folder).program], env=dict(env, HOME=folder),
-                                   cwd="/", preexec_fn=die_with_parent)
+        process = subprocess.Popen([Diary(BUILT, folder).program],
+                                   env=diary_clock(dict(env, HOME=folder)), cwd="/",
+                                   preexec_fn=die_with_parent)
         stack.callback(process.wait)
         stack.callback(process.kill)
         self.x.xdotool("windowactivate", "--sync", self.x.diary_window())

@@ -16,14 +16,14 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import (FRENCH_DAYS, FRENCH_MONTHS, PATIENCE, Diary, XSession,  # noqa: E402
-                      die_with_parent, french_environment, note_name, temporary_folder,
-                      wait_for)
+                      diary_clock, diary_today, die_with_parent, french_environment, note_name,
+                      temporary_folder, wait_for)
 from atspibus import AccessibilityBus  # noqa: E402
 
 from gi.repository import GLib  # noqa: E402
 
 BUILT = None
-TODAY = datetime.date.today()
+TODAY = diary_today()
 WEEKDAYS = ["lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"]
 
 
@@ -155,7 +155,7 @@ class DiaryHeard(unittest.TestCase):
         """Starts the diary and waits until the screen reader hears its note box."""
         env = dict(self.env, HOME=self.diary.folder)
         self.listener.focused.clear()
-        self.process = subprocess.Popen([self.diary.program], env=env, cwd="/",
+        self.process = subprocess.Popen([self.diary.program], env=diary_clock(env), cwd="/",
                                         preexec_fn=die_with_parent)
         self.window = wait_for("the diary's window", lambda: self.x.visible_windows("Orvane"))[0]
         self.x.xdotool("windowactivate", "--sync", self.window)

@@ -2,6 +2,7 @@
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "notenaming.h"
+#include "testdays.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>
@@ -36,6 +37,7 @@ private slots:
     void dayGridIsATableOfDays();
     void dayIsSpokenInFull_data();
     void dayIsSpokenInFull();
+    void todayIsSaidToBeToday_data();
     void todayIsSaidToBeToday();
     void dayGridChildrenAreConsistent();
     void otherCalendarsKeepQtsTable();
@@ -92,7 +94,7 @@ void TestAccessibility::controlIsNamedInFrench_data()
     QTest::newRow("text box") << QStringLiteral("Text1") << QAccessible::EditableText
                               << QStringLiteral("Note du ") +
                                      QLocale(QLocale::French, QLocale::France)
-                                         .toString(QDate::currentDate(), u"dddd d MMMM yyyy")
+                                         .toString(TestDays::usualDay(), u"dddd d MMMM yyyy")
                               << QStringLiteral(
                                      "Le texte de la note du jour choisi dans le calendrier.");
     for (const QString &caption : {QStringLiteral("Annuler"), QStringLiteral("Effacer"),
@@ -289,10 +291,23 @@ void TestAccessibility::dayIsSpokenInFull()
              QStringLiteral("mercredi 17 mars 2021"));
 }
 
-// Today says so, after its note when it has one; it follows the marks the window sets.
+void TestAccessibility::todayIsSaidToBeToday_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDate>("today");
+    for (const TestDays::Day &day : TestDays::awkward())
+        QTest::newRow(day.name) << day.now << day.today;
+}
+
+// Today says so, after its note when it has one, and no other day does; it follows the marks
+// the window sets.
 void TestAccessibility::todayIsSaidToBeToday()
 {
-    const QDate today = QDate::currentDate();
+    QFETCH(QDateTime, now);
+    QFETCH(QDate, today);
+    m_diary.emplace(m_noteFolder, Clock(now));
+    m_diary->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_diary->window));
     const QString spoken = frenchLongDate(today);
     const auto todayCell = [this, today]() -> QAccessibleInterface * {
         const QList<QDate> days = calendar()->shownDays();
@@ -301,6 +316,12 @@ void TestAccessibility::todayIsSaidToBeToday()
     };
     QCOMPARE(todayCell()->text(QAccessible::Name), spoken + QStringLiteral(", aujourd'hui"));
     QVERIFY(todayCell()->state().selected);
+    const QList<QDate> days = calendar()->shownDays();
+    for (int position = 0; position < days.size(); ++position) {
+        const QString name =
+            dayTable()->cellAt(position / 7, position % 7)->text(QAccessible::Name);
+        QCOMPARE(name.endsWith(QStringLiteral("aujourd'hui")), days.at(position) == today);
+    }
 
     calendar()->setMarkedDays({today});
     QCOMPARE(todayCell()->text(QAccessible::Name),

@@ -1,6 +1,7 @@
 #include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QAccessible>
@@ -27,7 +28,7 @@ protected:
     }
 };
 
-const QDate Today = QDate::currentDate();
+const QDate Today = TestDays::usualDay();
 
 } // namespace
 

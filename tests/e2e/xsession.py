@@ -1,6 +1,8 @@
 """A private X server with a window manager, and the French locale, for driving the real diary."""
 
 import ctypes
+import datetime
+import glob
 import os
 import shutil
 import signal
@@ -39,6 +41,31 @@ FRENCH_MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet
 def note_name(day):
     """The file name the diary gives a day's note: its long date in French."""
     return f"{FRENCH_DAYS[day.weekday()]} {day.day} {FRENCH_MONTHS[day.month - 1]} {day.year}.jnl"
+
+
+# The instant the diary's clock stands still at when a suite runs on another day than the
+# machine's: ORVANE_TEST_NOW, "YYYY-MM-DD hh:mm:ss" in the local time zone; unset, the machine's.
+TEST_NOW = os.environ.get("ORVANE_TEST_NOW")
+
+
+def diary_today():
+    """The day the diary lives on."""
+    if TEST_NOW:
+        return datetime.datetime.strptime(TEST_NOW, "%Y-%m-%d %H:%M:%S").date()
+    return datetime.date.today()
+
+
+def diary_clock(env):
+    """env for starting the diary, with its clock stopped at TEST_NOW by libfaketime when set.
+    File times and the monotonic clock stay the machine's: Qt's timers run, and the diary's
+    checks of what it wrote see the times the file system gives."""
+    if not TEST_NOW:
+        return env
+    libraries = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+    if not libraries:
+        raise RuntimeError("libfaketime is missing: install Debian's libfaketime")
+    return dict(env, LD_PRELOAD=libraries[0], FAKETIME=TEST_NOW, FAKETIME_DONT_FAKE_MONOTONIC="1",
+                NO_FAKE_STAT="1")
 
 
 def die_with_parent():

@@ -4,6 +4,7 @@
 #include "notelimits.h"
 #include "permissionsguard.h"
 #include "testchild.h"
+#include "testdays.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ Q_DECLARE_METATYPE(Call)
 
 namespace {
 
-const QDate Today = QDate::currentDate();
+const QDate Today = TestDays::usualDay();
 const QByteArray OldNote = "la note d'hier\r\n";
 constexpr mode_t OldMode = 0640;
 

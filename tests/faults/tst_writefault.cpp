@@ -1,5 +1,6 @@
 #include "diary.h"
 #include "notefolder.h"
+#include "testdays.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -62,7 +63,7 @@ void TestWriteFault::failedWriteKeepsEverything()
 {
     QFETCH(QByteArray, stored);
     const NoteFolder folder;
-    const QDate today = QDate::currentDate();
+    const QDate today = TestDays::usualDay();
     const QString note = folder.notePath(today);
     if (!stored.isEmpty())
         QVERIFY(folder.write(today, stored));

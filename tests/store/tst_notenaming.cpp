@@ -124,7 +124,7 @@ void TestNoteNaming::sameNameWhateverLocale()
 // with another day.
 void TestNoteNaming::wholeCalendarRange()
 {
-    const MonthCalendar calendar;
+    const MonthCalendar calendar{Clock()};
     const QDate first = calendar.minimumDate();
     const QDate last = calendar.maximumDate();
     QVERIFY(first.isValid() && last.isValid() && first < last);

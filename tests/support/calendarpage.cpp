@@ -24,10 +24,9 @@ QList<Cell> shownCells(const QCalendarWidget &calendar)
     return cells;
 }
 
-QDate otherDayThisMonth()
+QDate otherDayOfMonth(QDate day)
 {
-    const QDate today = QDate::currentDate();
-    return today.day() == 1 ? today.addDays(1) : today.addDays(-1);
+    return day.day() == 1 ? day.addDays(1) : day.addDays(-1);
 }
 
 QModelIndex cellOf(const QCalendarWidget &calendar, QDate day)

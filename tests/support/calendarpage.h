@@ -21,8 +21,8 @@ struct Cell
 // before, those after the second 1 the month after.
 QList<Cell> shownCells(const QCalendarWidget &calendar);
 
-// Another day of today's month, where a click picks a day without turning the page.
-QDate otherDayThisMonth();
+// Another day of day's month, where a click picks a day without turning the page.
+QDate otherDayOfMonth(QDate day);
 
 // The cell of day, invalid when the page does not show it.
 QModelIndex cellOf(const QCalendarWidget &calendar, QDate day);

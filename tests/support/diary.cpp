@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-Diary::Diary(const NoteFolder &folder) : window(fixedFolder(folder.path()), messenger) {}
+Diary::Diary(const NoteFolder &folder, Clock clock)
+    : window(fixedFolder(folder.path()), messenger, std::move(clock))
+{}
 
 QPlainTextEdit *Diary::box() const
 {
@@ -18,6 +20,11 @@ QPlainTextEdit *Diary::box() const
 MonthCalendar *Diary::calendar() const
 {
     return window.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
+}
+
+QDate Diary::today() const
+{
+    return calendar()->today();
 }
 
 QPushButton *Diary::button(const char *name) const

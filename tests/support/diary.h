@@ -2,6 +2,7 @@
 
 #include "formorvane.h"
 #include "recordingmessenger.h"
+#include "testdays.h"
 
 class MonthCalendar;
 class NoteFolder;
@@ -9,14 +10,15 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The diary's window on a note folder, with a recorder in place of the message box, and what
-// a test reads of it and does to it.
+// a test reads of it and does to it. Today is the clock's: an ordinary day unless told.
 class Diary
 {
 public:
-    explicit Diary(const NoteFolder &folder);
+    explicit Diary(const NoteFolder &folder, Clock clock = TestDays::usual());
 
     QPlainTextEdit *box() const;
     MonthCalendar *calendar() const;
+    QDate today() const;
     QPushButton *button(const char *name) const;
     // Both "Valider" and "Annuler" enabled: the box holds an edit.
     bool pendingEdit() const;

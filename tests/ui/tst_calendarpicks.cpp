@@ -1,6 +1,7 @@
 #include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QMenu>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QDate Today = QDate::currentDate();
+const QDate Today = TestDays::usualDay();
 
 QString noteOf(QDate day)
 {

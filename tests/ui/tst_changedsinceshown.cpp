@@ -1,6 +1,7 @@
 #include "diary.h"
 #include "messageboxmessenger.h"
 #include "notefolder.h"
+#include "testdays.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QDate Today = QDate::currentDate();
+const QDate Today = TestDays::usualDay();
 
 } // namespace
 

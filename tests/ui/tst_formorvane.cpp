@@ -5,6 +5,7 @@
 #include "notenaming.h"
 #include "permissionsguard.h"
 #include "testchild.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QDate Today = QDate::currentDate();
+const QDate Today = TestDays::usualDay();
 const QDate Tomorrow = Today.addDays(1);
 
 } // namespace
@@ -126,7 +127,7 @@ void TestFormOrvane::unreadableNoteAtStartUp()
     });
     closer.start(10);
     MessageBoxMessenger messenger;
-    FormOrvane window(fixedFolder(folder.path()), messenger);
+    FormOrvane window(fixedFolder(folder.path()), messenger, TestDays::usual());
     closer.stop();
 
     QCOMPARE(seen, QStringList(

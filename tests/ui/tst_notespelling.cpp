@@ -43,10 +43,9 @@ struct Record
     friend bool operator==(const Record &, const Record &) = default;
 };
 
-// Days of the shown month, apart from today.
-QDate dayOfThisMonth(int day)
+// A day of the shown month, apart from today.
+QDate dayOfTheMonth(QDate today, int day)
 {
-    const QDate today = QDate::currentDate();
     return {today.year(), today.month(), today.day() == day ? day + 1 : day};
 }
 
@@ -68,12 +67,13 @@ private:
 
 void TestNoteSpelling::session(bool checking, Record &record)
 {
-    const QDate noteDay = dayOfThisMonth(3);
-    const QDate otherDay = dayOfThisMonth(6);
     NoteFolder folder;
-    QVERIFY(folder.write(noteDay, Note) && folder.write(otherDay, OtherNote));
     QVERIFY(setSpellingWanted(checking));
     Diary diary(folder);
+    // Written once the window has shown today, which has no note.
+    const QDate noteDay = dayOfTheMonth(diary.today(), 3);
+    const QDate otherDay = dayOfTheMonth(diary.today(), 6);
+    QVERIFY(folder.write(noteDay, Note) && folder.write(otherDay, OtherNote));
     auto *box = qobject_cast<TextBox *>(diary.box());
     box->setSpellingLanguages({QStringLiteral("fr_FR")});
     diary.window.show();

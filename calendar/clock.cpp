@@ -1,0 +1,6 @@
+#include "clock.h"
+
+QDate Clock::today() const
+{
+    return m_stoppedAt ? m_stoppedAt->toLocalTime().date() : QDate::currentDate();
+}
