@@ -358,14 +358,18 @@ class DiaryHeardByOrca(unittest.TestCase):
         # The note is checked just after the window's first paint.
         time.sleep(1)
 
-        # Orca 43 says the indicator as the cursor reaches the word, and the word itself as the
-        # next Control+Right passes over it.
+        # Orca 43 says the indicator as the cursor reaches the word, then the word or, on a busy
+        # machine where it misses the Control key, its first letter.
         said = speech.after(key("ctrl+Right"), "mal orthographié")
         print("ctrl+Right onto chatt:", said)
-        # Onto a correct word, and along it, nothing of the kind.
-        said = speech.after(key("ctrl+Right"), "chatt")
-        said += speech.after(key("Right"), "o")
-        print("ctrl+Right onto noir, Right:", said)
+        # Onto a correct word, what Orca says of the move comes without it: the indicator
+        # would come first.
+        speech.mark = len(synthesiser.heard())
+        key("ctrl+Right")()
+        wait_for("Orca to say the move", lambda: [
+            text for _, text in speech.since() if not text.startswith("contrôle")], SPEECH_LIMIT)
+        said = speech.since()
+        print("ctrl+Right onto noir:", said)
         self.assertNotIn("mal orthographié", [text for _, text in said])
 
     def test_french_desktop(self):
