@@ -14,6 +14,10 @@ namespace {
 // How long one idle step checks lines before it lets the events through: well under a frame.
 constexpr qint64 IdleStepMilliseconds = 4;
 
+// A change that brings more characters than this (a large paste) is checked while idle, from
+// where it starts, instead of all at once.
+constexpr int LargestChangeCheckedAtOnce = 20'000;
+
 // The block state of a line that carries underlines; a line's state is -1 until set.
 constexpr int MarkedState = 1;
 
@@ -136,6 +140,11 @@ void SpellHighlighter::checkChange(int position, int removed, int added)
         m_next = std::max(position, m_next + added - removed);
     if (m_deferring || !m_checking)
         return;
+    if (added > LargestChangeCheckedAtOnce) {
+        m_next = m_idle.isActive() ? std::min(m_next, position) : position;
+        m_idle.start();
+        return;
+    }
     const QTextBlock last = m_document->findBlock(position + added);
     checkNow(m_document->findBlock(position), last.isValid() ? last : m_document->lastBlock());
 }

@@ -12,9 +12,10 @@ class QTextDocument;
 // live in the layout of each line, never in the document: its text, its formats, its undo
 // history and its modified state stay as they were, and it tells of no change.
 //
-// Lines that change are checked at once; the rest of a document, when it is filled or when
-// checking starts, is checked in small steps while the application is idle, the lines shown
-// first. Lines longer than LongestCheckedLine are not checked.
+// Lines that change are checked at once, but for a large paste, which is checked while idle;
+// the rest of a document, when it is filled or when checking starts, is checked in small steps
+// while the application is idle, the lines shown first. Lines longer than LongestCheckedLine are
+// not checked.
 //
 // Qt's QSyntaxHighlighter would do the same, but it goes through every line of the document
 // each time the box is filled, giving each its own layout (a 1 MB note then takes a third

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -191,6 +192,14 @@ void TestTextBoxSpelling::longNoteIsCheckedShownLinesFirst()
     m_box->putText(note);
     m_box->verticalScrollBar()->setValue(m_box->verticalScrollBar()->maximum());
     QCOMPARE(underlined(*m_box), (QStringList{"Premièrre", "Dernièrre"}));
+
+    // Pasted, so large a text is checked while idle too, and whole.
+    m_box->putText(QStringLiteral("Débutt\r\n"));
+    QTest::keyClick(m_box.get(), Qt::Key_End, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(note);
+    QTest::keyClick(m_box.get(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_box->text(), QStringLiteral("Débutt\r\n") + note);
+    QTRY_COMPARE(underlined(*m_box), (QStringList{"Débutt", "Premièrre", "Dernièrre"}));
 }
 
 // Underlining and taking the underlines away are no edit: the text, its undo history and its
