@@ -10,6 +10,21 @@ constexpr qsizetype KnownWordsLimit = 200'000;
 
 } // namespace
 
+struct Dictionary::Enchant
+{
+    Enchant(EnchantBroker *broker, EnchantDict *dict) : broker(broker), dict(dict) {}
+    Enchant(const Enchant &) = delete;
+    Enchant &operator=(const Enchant &) = delete;
+    ~Enchant()
+    {
+        enchant_broker_free_dict(broker, dict);
+        enchant_broker_free(broker);
+    }
+
+    EnchantBroker *broker;
+    EnchantDict *dict;
+};
+
 QStringList dictionaryLanguages(const QLocale &desktop)
 {
     QStringList languages;
@@ -32,21 +47,18 @@ std::unique_ptr<Dictionary> Dictionary::open(const QStringList &languages)
         if (enchant_broker_dict_exists(broker, tag.constData()) == 0)
             continue;
         if (EnchantDict *dict = enchant_broker_request_dict(broker, tag.constData()))
-            return std::unique_ptr<Dictionary>(new Dictionary(broker, dict, wanted));
+            return std::unique_ptr<Dictionary>(
+                new Dictionary(std::make_unique<Enchant>(broker, dict), wanted));
     }
     enchant_broker_free(broker);
     return nullptr;
 }
 
-Dictionary::Dictionary(EnchantBroker *broker, EnchantDict *dict, QString language)
-    : m_broker(broker), m_dict(dict), m_language(std::move(language))
+Dictionary::Dictionary(std::unique_ptr<Enchant> enchant, QString language)
+    : m_enchant(std::move(enchant)), m_language(std::move(language))
 {}
 
-Dictionary::~Dictionary()
-{
-    enchant_broker_free_dict(m_broker, m_dict);
-    enchant_broker_free(m_broker);
-}
+Dictionary::~Dictionary() = default;
 
 QString Dictionary::language() const
 {
@@ -59,7 +71,7 @@ bool Dictionary::isCorrect(QStringView word) const
     if (const auto known = m_known.constFind(key); known != m_known.cend())
         return *known;
     const QByteArray bytes = key.toUtf8();
-    const bool correct = enchant_dict_check(m_dict, bytes.constData(), bytes.size()) == 0;
+    const bool correct = enchant_dict_check(m_enchant->dict, bytes.constData(), bytes.size()) == 0;
     if (m_known.size() >= KnownWordsLimit)
         m_known.clear();
     m_known.insert(key, correct);
@@ -70,18 +82,18 @@ QStringList Dictionary::suggestions(QStringView word) const
 {
     const QByteArray bytes = word.toUtf8();
     size_t count = 0;
-    char **found = enchant_dict_suggest(m_dict, bytes.constData(), bytes.size(), &count);
+    char **found = enchant_dict_suggest(m_enchant->dict, bytes.constData(), bytes.size(), &count);
     QStringList suggestions;
     for (size_t i = 0; i < count; ++i)
         suggestions << QString::fromUtf8(found[i]);
     if (found != nullptr)
-        enchant_dict_free_string_list(m_dict, found);
+        enchant_dict_free_string_list(m_enchant->dict, found);
     return suggestions;
 }
 
 void Dictionary::add(QStringView word)
 {
     const QByteArray bytes = word.toUtf8();
-    enchant_dict_add(m_dict, bytes.constData(), bytes.size());
+    enchant_dict_add(m_enchant->dict, bytes.constData(), bytes.size());
     m_known.insert(word.toString(), true);
 }

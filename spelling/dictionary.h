@@ -8,9 +8,6 @@
 
 #include <memory>
 
-struct str_enchant_broker;
-struct str_enchant_dict;
-
 // The languages whose dictionary the box wants, best first: the desktop's (with its country,
 // then alone), then French, the diary's own language.
 QStringList dictionaryLanguages(const QLocale &desktop);
@@ -33,10 +30,12 @@ public:
     void add(QStringView word);
 
 private:
-    Dictionary(str_enchant_broker *broker, str_enchant_dict *dict, QString language);
+    // Enchant's broker and dictionary, whose C types differ from one release to the next.
+    struct Enchant;
 
-    str_enchant_broker *m_broker;
-    str_enchant_dict *m_dict;
+    Dictionary(std::unique_ptr<Enchant> enchant, QString language);
+
+    std::unique_ptr<Enchant> m_enchant;
     QString m_language;
     // What the dictionary said of each word met so far: prose says the same words again and
     // again, and a lookup costs some microseconds.
