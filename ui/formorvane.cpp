@@ -136,6 +136,11 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
     connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
+    connect(m_text1, &TextBox::spellingSettingNotSaved, this, [this] {
+        m_messenger.warn(QStringLiteral(
+            "Impossible d'enregistrer le choix « Vérifier l'orthographe » dans les réglages du "
+            "bureau (~/.config) : il vaut jusqu'à la fermeture d'Orvane."));
+    });
     connect(m_btValider, &QPushButton::clicked, this, &FormOrvane::BtValider_Click);
     connect(m_btAnnuler, &QPushButton::clicked, this, &FormOrvane::BtAnnuler_Click);
     connect(m_btEffacer, &QPushButton::clicked, this, &FormOrvane::BtEffacer_Click);
