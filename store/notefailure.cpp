@@ -118,6 +118,15 @@ SaveResult placementFailed(const Placement &placement, bool existing)
                            QStringLiteral(" » du même dossier : renommez-le, ou validez de "
                                           "nouveau."),
                        placement.error);
+    case Outcome::Waiting:
+        return refused(QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette "
+                                      "note dans le fichier caché « ") +
+                           CodePage::toText(placement.keptAs) +
+                           QStringLiteral(" » du même dossier, dont le journal a besoin pour "
+                                          "écrire la note sans risque ; il ne l'écrase pas. "
+                                          "Choisissez de nouveau le jour pour reprendre ce texte, "
+                                          "ou supprimez ce fichier. Rien n'a été modifié."),
+                       placement.error);
     case Outcome::Lost:
         return refused(QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +
                            why +

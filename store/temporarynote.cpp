@@ -1,6 +1,9 @@
 #include "temporarynote.h"
 
+#include "filecontent.h"
+#include "interruptedsave.h"
 #include "noteattributes.h"
+#include "notelimits.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -119,6 +122,8 @@ TemporaryNote::~TemporaryNote()
 {
     if (!m_temporaryName.isEmpty())
         ::unlinkat(m_folder, m_temporaryName.constData(), 0);
+    if (m_ownsKeptName && !m_keptName.isEmpty())
+        ::unlinkat(m_folder, m_keptName.constData(), 0);
 }
 
 int TemporaryNote::create()
@@ -280,12 +285,14 @@ bool TemporaryNote::isThisFile(const char *name) const
            status.st_dev == m_device && status.st_ino == m_inode;
 }
 
-// The new content stays whole under the temporary name until the note holds it, so that at
-// every moment one of the two is whole on the disk. The note is written over, cut to the new
-// length (some file systems ignore O_TRUNC), then read back: a file system that misbehaves in
-// renames may misbehave here too.
+// The new content stays whole under the note's hidden name until the note holds it, so that at
+// every moment one of the two is whole on the disk, and a save cut off is found from the note.
+// The note is written over, cut to the new length (some file systems ignore O_TRUNC), then read
+// back: a file system that misbehaves in renames may misbehave here too.
 Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
 {
+    if (const Placement named = nameAfterNote(name); named.outcome != Outcome::Placed)
+        return named;
     FileDescriptor note(
         ::openat(m_folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!note.isOpen())
@@ -301,8 +308,43 @@ Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
         error = EIO;
     if (error != 0)
         return keepAside(error);
-    ::unlinkat(m_folder, m_temporaryName.constData(), 0);
+    // The note holds the text now, whichever save wrote it first.
+    ::unlinkat(m_folder, std::exchange(m_keptName, {}).constData(), 0);
+    return {Outcome::Placed, 0, {}};
+}
+
+// Gives the new content the note's hidden name, and flushes the folder so that the name is on
+// the disk before the note is written into. A file already there is the text of a save cut off
+// earlier: when it holds this very text it stands for this save's file; when the note holds it
+// already it is a leftover, and goes; any other is the user's to take or leave, never written
+// over.
+Placement TemporaryNote::nameAfterNote(const QByteArray &name)
+{
+    const QByteArray kept = interruptedSaveName(name);
+    int error = renameNoReplace(m_folder, m_temporaryName, kept);
+    if (error == EEXIST) {
+        QByteArray waiting;
+        const int unread = readWholeFile(m_folder, kept, MaximumNoteSize, &waiting);
+        if (unread == 0 && waiting == m_bytes) {
+            m_keptName = kept;
+            return ::fsync(m_folder) == 0 ? Placement{Outcome::Placed, 0, {}}
+                                          : Placement{Outcome::NotPlaced, errno, {}};
+        }
+        if (unread != ENOENT && (unread != 0 || !holds(m_folder, name, waiting)))
+            return {Outcome::Waiting, EEXIST, kept};
+        if (::unlinkat(m_folder, kept.constData(), 0) != 0 && errno != ENOENT)
+            return {Outcome::NotPlaced, errno, {}};
+        error = renameNoReplace(m_folder, m_temporaryName, kept);
+    }
+    if (error == EEXIST)
+        return {Outcome::Waiting, EEXIST, kept};
+    if (error != 0)
+        return {Outcome::NotPlaced, error, {}};
     m_temporaryName.clear();
+    m_keptName = kept;
+    m_ownsKeptName = true;
+    if (::fsync(m_folder) != 0)
+        return {Outcome::NotPlaced, errno, {}};
     return {Outcome::Placed, 0, {}};
 }
 
@@ -349,6 +391,8 @@ Placement TemporaryNote::writeAgain(const QByteArray &name, int error)
 
 Placement TemporaryNote::keepAside(int error)
 {
+    if (!m_keptName.isEmpty())
+        return {Outcome::KeptAside, error, std::exchange(m_keptName, {})};
     return {Outcome::KeptAside, error, std::exchange(m_temporaryName, {})};
 }
 

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "commandbutton.h"
 #include "iconpicture.h"
+#include "interruptedsave.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -170,7 +171,8 @@ void FormOrvane::Calendar1_Click()
     }
     NoteStamp found;
     if (NoteExists(m_notePath, &found)) {
-        showNote();
+        if (showNote())
+            offerInterruptedSave();
         return;
     }
     m_text1->putText({});
@@ -183,6 +185,7 @@ void FormOrvane::Calendar1_Click()
     }
     m_shownPath = m_notePath;
     m_shownStamp = found;
+    offerInterruptedSave();
 }
 
 void FormOrvane::Text1_Change()
@@ -290,18 +293,45 @@ bool FormOrvane::TakeSelectedDay()
     return folder.found();
 }
 
-void FormOrvane::showNote()
+bool FormOrvane::showNote()
 {
     NoteRead read;
     const std::optional<QString> text = ReadFileText(m_notePath, m_messenger, &read);
     if (!text) {
         m_text1->putText({});
         markUnreadable(read.problem);
-        return;
+        return false;
     }
     m_text1->putText(*text);
     m_shownPath = m_notePath;
     m_shownStamp = read.stamp;
+    return true;
+}
+
+void FormOrvane::offerInterruptedSave()
+{
+    const InterruptedSave interrupted = FindInterruptedSave(m_notePath);
+    if (interrupted.kind == InterruptedSave::Kind::None)
+        return;
+    const QString what =
+        QStringLiteral("Une sauvegarde de la note du %1 a été interrompue avant sa fin : la note "
+                       "peut être incomplète. Le texte entier de cette sauvegarde est resté dans "
+                       "le fichier caché « %2 » de son dossier.")
+            .arg(m_dateText, interrupted.fileName);
+    if (interrupted.kind == InterruptedSave::Kind::Unreadable) {
+        m_messenger.warn(what + u' ' + interrupted.problem);
+        return;
+    }
+    if (!m_messenger.ask(what + QStringLiteral("\n\nVoulez-vous reprendre ce texte ? Il prend "
+                                               "alors la place de la note. Si vous le laissez, la "
+                                               "note et ce fichier restent tels quels."),
+                         QStringLiteral("Reprendre le texte"),
+                         QStringLiteral("Laisser le fichier")))
+        return;
+    // Taken as if typed, and saved at once: the note then holds it, and the hidden file goes.
+    m_text1->putText(interrupted.text);
+    setPendingEdit(true);
+    BtValider_Click();
 }
 
 void FormOrvane::markUnreadable(const QString &problem)

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-Diary::Diary(const NoteFolder &folder) : window(fixedFolder(folder.path()), messenger) {}
+Diary::Diary(const NoteFolder &folder, bool goOn)
+    : messenger(goOn), window(fixedFolder(folder.path()), messenger)
+{}
 
 QPlainTextEdit *Diary::box() const
 {

@@ -13,7 +13,8 @@ class QPushButton;
 class Diary
 {
 public:
-    explicit Diary(const NoteFolder &folder);
+    // goOn answers the questions asked while the window opens, and later ones until changed.
+    explicit Diary(const NoteFolder &folder, bool goOn = false);
 
     QPlainTextEdit *box() const;
     MonthCalendar *calendar() const;
