@@ -4,6 +4,8 @@
 #include "systemerror.h"
 
 #include <cerrno>
+#include <grp.h>
+#include <pwd.h>
 
 namespace {
 
@@ -34,6 +36,14 @@ QString advice(int error)
     return QStringLiteral("\nLe texte tapé est toujours dans la fenêtre : ") + what;
 }
 
+// "« marie »", or the number where the system knows no name.
+QString quotedName(const char *name, unsigned id)
+{
+    return name != nullptr
+               ? QStringLiteral("« ") + QString::fromLocal8Bit(name) + QStringLiteral(" »")
+               : QStringLiteral("numéro ") + QString::number(id);
+}
+
 } // namespace
 
 namespace NoteFailure {
@@ -54,6 +64,28 @@ QString notRegular()
 {
     return QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire ; rien n'a été "
                           "modifié.");
+}
+
+SaveResult notUsersNote(uid_t owner)
+{
+    const passwd *user = ::getpwuid(owner);
+    return {false,
+            QStringLiteral("Cette note appartient à un autre utilisateur (") +
+                quotedName(user != nullptr ? user->pw_name : nullptr, owner) +
+                QStringLiteral(") : l'enregistrer donnerait votre texte aux droits d'accès "
+                               "qu'il lui a choisis, ou la lui prendrait. Elle est laissée telle "
+                               "quelle.\nLe texte tapé est toujours dans la fenêtre : copiez-le "
+                               "ailleurs, ou demandez à cet utilisateur de vous laisser la note.")};
+}
+
+QString madePrivate(gid_t group)
+{
+    const struct group *found = ::getgrgid(group);
+    return QStringLiteral(
+               "La note est enregistrée, mais pour vous seul (droits 0600) : son groupe (") +
+           quotedName(found != nullptr ? found->gr_name : nullptr, group) +
+           QStringLiteral(") n'est pas l'un des vôtres, et ses membres auraient pu lire votre "
+                          "texte.");
 }
 
 SaveResult notConfirmed(int error)

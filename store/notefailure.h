@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 // The French words of a save or an erase that failed: the cause, what is now on the disk, and,
 // since nothing typed is ever lost, that the typing is still in the window and what the user can
 // do about the cause (free some space, make the folder writable, copy the text elsewhere).
@@ -20,6 +22,10 @@ SaveResult notConfirmed(int error);
 SaveResult creationRefused(bool existing, int error);
 // What a placing that did not end in Placed left on the disk.
 SaveResult placementFailed(const Placement &placement, bool existing);
+// The note at the note's name is owner's, not the user's.
+SaveResult notUsersNote(uid_t owner);
+// The notice of a save that made the user's own note of group his alone.
+QString madePrivate(gid_t group);
 // The note's name is taken by something other than a regular file.
 QString notRegular();
 

@@ -1,6 +1,7 @@
 #include "notewriter.h"
 
 #include "codepage.h"
+#include "noteattributes.h"
 #include "noteentry.h"
 #include "notefailure.h"
 #include "notelimits.h"
@@ -133,18 +134,26 @@ SaveResult save(const QByteArray &path, const QString &text)
     TemporaryNote temporary(folder);
     if (const int error = temporary.create())
         return NoteFailure::creationRefused(existing, error);
-    if (existing) {
+    // The note's rights are kept only where they are the user's own: another user's rights, or
+    // those of a group the user is not in, would show the text to people the user never chose.
+    // (A file system without modes gives every file the same ones.)
+    const bool ownersKept = existing && temporary.keepsModes();
+    if (ownersKept && note.st_uid != ::geteuid())
+        return NoteFailure::notUsersNote(note.st_uid);
+    const bool madePrivate = ownersKept && !isUsersGroup(note.st_gid);
+    const bool rightsKept = existing && !madePrivate;
+    if (rightsKept) {
         if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
             return NoteFailure::unchanged(
                 QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
                                "pas être gardés"),
                 error);
     }
-    if (const int error = temporary.setMode(existing ? note.st_mode & 07777 : NewNoteMode))
+    if (const int error = temporary.setMode(rightsKept ? note.st_mode & 07777 : NewNoteMode))
         return NoteFailure::unchanged(
             QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"), error);
     if (existing) {
-        if (const int error = temporary.copyAttributes(old.get()))
+        if (const int error = temporary.copyAttributes(old.get(), rightsKept))
             return NoteFailure::unchanged(
                 QStringLiteral("La liste d'accès ou les attributs de la note ne "
                                "peuvent pas être gardés"),
@@ -173,7 +182,7 @@ SaveResult save(const QByteArray &path, const QString &text)
         failed.stamp = written;
         return failed;
     }
-    return {true, {}, written};
+    return {true, {}, written, madePrivate ? NoteFailure::madePrivate(note.st_gid) : QString()};
 }
 
 } // namespace

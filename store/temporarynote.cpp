@@ -5,7 +5,6 @@
 #include "noteattributes.h"
 #include "notelimits.h"
 
-#include <QList>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -36,16 +35,6 @@ QByteArray temporaryName()
     for (int i = 0; i < 6; ++i)
         name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
     return name;
-}
-
-bool isMemberOf(gid_t group)
-{
-    if (::getegid() == group)
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    QList<gid_t> groups(qMax(count, 0));
-    const int found = ::getgroups(int(groups.size()), groups.data());
-    return groups.first(qMax(found, 0)).contains(group);
 }
 
 // A full disk or a size limit can stop a write part-way: go on until everything is written or
@@ -182,7 +171,7 @@ int TemporaryNote::takeOwner(uid_t owner, gid_t group)
     if (::geteuid() == 0) {
         if (status.st_uid != owner || status.st_gid != group)
             result = ::fchown(m_file.get(), owner, group);
-    } else if (status.st_gid != group && isMemberOf(group)) {
+    } else if (status.st_gid != group && isUsersGroup(group)) {
         result = ::fchown(m_file.get(), uid_t(-1), group);
     }
     return result == 0 || refusalMeansNoModes(errno) ? 0 : errno;
@@ -200,9 +189,9 @@ int TemporaryNote::setMode(mode_t mode)
     return refusalMeansNoModes(errno) ? 0 : errno;
 }
 
-int TemporaryNote::copyAttributes(int note)
+int TemporaryNote::copyAttributes(int note, bool withAccessList)
 {
-    return copyNoteAttributes(note, m_file.get());
+    return copyNoteAttributes(note, m_file.get(), withAccessList);
 }
 
 int TemporaryNote::write(const QByteArray &bytes)

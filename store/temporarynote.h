@@ -48,12 +48,15 @@ public:
     int create();
     // The file being written, until it is placed.
     int descriptor() const { return m_file.get(); }
+    // Whether the file system keeps Unix owners and modes (FAT does not).
+    bool keepsModes() const { return m_keepsModes; }
     // For a note that replaces another: the former note's owner and group, where this user may
     // give them (root gives both; another user only a group he belongs to).
     int takeOwner(uid_t owner, gid_t group);
     int setMode(mode_t mode);
-    // The access list and extended attributes of the note open at note (see copyNoteAttributes).
-    int copyAttributes(int note);
+    // The extended attributes of the note open at note, and its access list when withAccessList
+    // (see copyNoteAttributes).
+    int copyAttributes(int note, bool withAccessList);
     int write(const QByteArray &bytes);
     // Flushes the content, mode and owner to the disk, so that a power cut after the note is
     // placed cannot leave it empty, torn, or with other rights.

@@ -225,10 +225,14 @@ void FormOrvane::BtValider_Click()
             m_shownPath = m_notePath;
             m_shownStamp = result.stamp;
         }
-        if (!result.saved)
+        if (!result.saved) {
             m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
-        else
+        } else {
             m_announcer->announce(QStringLiteral("Note enregistrée"));
+            // The note's rights were not kept: the user must know who may read it now.
+            if (!result.notice.isEmpty())
+                m_messenger.warn(m_notePath + u'\n' + result.notice);
+        }
     } catch (const std::bad_alloc &) {
         // The box's text, its conversion or its writing found too little memory.
         m_messenger.warn(failed +

@@ -1,4 +1,5 @@
 #include "diary.h"
+#include "extragroup.h"
 #include "faultinjection.h"
 #include "notefolder.h"
 #include "notelimits.h"
@@ -433,16 +434,18 @@ void TestNoteFaults::attributesRefused()
 }
 
 // Root without the capability to give a file away (EPERM from fchown) on a file system that
-// keeps owners: the note would change hands, so the save fails and the note keeps its owner,
-// group and mode.
+// keeps owners: root's note of a group it belongs to would change groups, so the save fails and
+// the note keeps its owner, group and mode.
 void TestNoteFaults::ownerRefused()
 {
     if (::geteuid() != 0)
-        QSKIP("only root gives the new file the note's owner");
+        QSKIP("only root joins a group of its choosing");
+    const ExtraGroup shared(65534);
+    QVERIFY(shared.isSet());
     NoteFolder folder;
     QVERIFY(folder.write(Today, OldNote));
     const QByteArray note = QFile::encodeName(folder.notePath(Today));
-    QCOMPARE(::chown(note.constData(), 65534, 65534), 0);
+    QCOMPARE(::chown(note.constData(), 0, 65534), 0);
     QCOMPARE(::chmod(note.constData(), OldMode), 0);
     Diary diary(folder);
     diary.type(QStringLiteral("Été"));
@@ -456,7 +459,7 @@ void TestNoteFaults::ownerRefused()
     QCOMPARE(folder.read(Today), OldNote);
     struct stat status = {};
     QCOMPARE(::stat(note.constData(), &status), 0);
-    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_uid, uid_t(0));
     QCOMPARE(status.st_gid, gid_t(65534));
     QCOMPARE(status.st_mode & 07777, OldMode);
     QVERIFY(diary.pendingEdit());

@@ -1,4 +1,5 @@
 #include "codepage.h"
+#include "extragroup.h"
 #include "notewriter.h"
 #include "permissionsguard.h"
 #include "testchild.h"
@@ -287,21 +288,24 @@ void TestNoteWriter::readOnlyNoteIsKept()
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
-// A note shared in a group's folder stays the group's, and root keeps its owner too.
+// The user's note shared with a group he belongs to, other than his own, stays the group's.
 void TestNoteWriter::ownerAndGroupKept()
 {
     if (::geteuid() != 0)
-        QSKIP("only root may give a file another owner");
+        QSKIP("only root may join a group of its choosing");
+    const ExtraGroup shared(65534);
+    QVERIFY(shared.isSet());
     QVERIFY(TestFiles::write(notePath(), "old\r\n"));
     const QByteArray path = QFile::encodeName(notePath());
-    QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    QCOMPARE(::chown(path.constData(), 0, 65534), 0);
     QCOMPARE(::chmod(path.constData(), 0664), 0);
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(result.notice, QString());
     struct stat status = {};
     QCOMPARE(::stat(path.constData(), &status), 0);
-    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_uid, uid_t(0));
     QCOMPARE(status.st_gid, gid_t(65534));
     QCOMPARE(status.st_mode & 07777, mode_t(0664));
     QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
