@@ -1,5 +1,6 @@
 #include "codepage.h"
 #include "extragroup.h"
+#include "fatmount.h"
 #include "notewriter.h"
 #include "permissionsguard.h"
 #include "testchild.h"
@@ -107,69 +108,6 @@ SaveResult saveUnderFileSizeLimit(const QString &path, const QString &text, rlim
         return {true, QStringLiteral("the child process did not answer")};
     return {message.startsWith('1'), QString::fromUtf8(message.mid(1))};
 }
-
-// A small FAT image mounted through FUSE for the life of the object, holding files made before
-// by another system (mtools) under their names.
-class FatMount
-{
-public:
-    FatMount(const QString &image, const QString &mountPoint,
-             const QMap<QString, QByteArray> &files = {}, bool readOnly = false)
-        : m_mountPoint(mountPoint)
-    {
-        if (::geteuid() != 0) {
-            m_why = QStringLiteral("only root may mount it");
-            return;
-        }
-        if (!run(QStringLiteral("mkfs.vfat"),
-                 {QStringLiteral("-C"), image, QStringLiteral("4096")}))
-            return;
-        for (auto file = files.begin(); file != files.end(); ++file) {
-            const QString source = image + QStringLiteral(".file");
-            if (!TestFiles::write(source, file.value()) ||
-                !run(QStringLiteral("mcopy"),
-                     {QStringLiteral("-i"), image, source, QStringLiteral("::") + file.key()}))
-                return;
-            QFile::remove(source);
-        }
-        m_mounted =
-            run(QStringLiteral("fusefat"),
-                {QStringLiteral("-o"), readOnly ? QStringLiteral("ro") : QStringLiteral("rw+"),
-                 image, mountPoint});
-    }
-    ~FatMount()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mountPoint});
-    }
-    FatMount(const FatMount &) = delete;
-    FatMount &operator=(const FatMount &) = delete;
-
-    bool isMounted() const { return m_mounted; }
-    QString why() const { return m_why; }
-
-private:
-    bool run(const QString &program, const QStringList &arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // mtools takes names in the locale's encoding, and checks nothing of the image's maker.
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("MTOOLS_SKIP_CHECK"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        if (process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-            process.exitCode() == 0)
-            return true;
-        m_why = program + QStringLiteral(": ") + process.errorString() +
-                QString::fromLocal8Bit(process.readAllStandardError());
-        return false;
-    }
-
-    QString m_mountPoint;
-    QString m_why;
-    bool m_mounted = false;
-};
 
 } // namespace
 
