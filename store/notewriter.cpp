@@ -171,11 +171,11 @@ SaveResult save(const QByteArray &path, const QString &text)
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
         if (placement.outcome == Placement::Outcome::Unconfirmed)
-            failed.stamp = NoteStamp::at(folder, name);
+            failed.stamp = NoteStamp::ofBytes(bytes);
         return failed;
     }
-    // The file now at the note's name, as the window will remember it.
-    const NoteStamp written = NoteStamp::at(folder, name);
+    // What the note now holds, as the window will remember it.
+    const NoteStamp written = NoteStamp::ofBytes(bytes);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0) {
         SaveResult failed = NoteFailure::notConfirmed(errno);

@@ -9,8 +9,8 @@ struct SaveResult
 {
     bool saved = false;
     QString reason;
-    // The file the save put at the note's name, even when its durability is in doubt; not looked
-    // at (NotLooked) when the note was left as it was.
+    // What the save put at the note's name, even when its durability is in doubt; not looked at
+    // (NotLooked) when the note was left as it was.
     NoteStamp stamp = {};
     // What the user must know of a save that succeeded, in French: that the note's rights were
     // not kept, and why. Empty when there is nothing to say.

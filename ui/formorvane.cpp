@@ -349,10 +349,15 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, con
     // A day shown without a note, or not shown at all (the calendar moved without a load), has
     // nothing to lose where there is still no note.
     const NoteStamp shown = m_shownPath == m_notePath ? m_shownStamp : NoteStamp::noNote();
-    if (found == shown)
+    // Decided on the note's bytes, never on its times.
+    const NoteStamp now = found.isNote() ? ReadNoteStamp(m_notePath) : found;
+    if (now == shown)
         return true;
     QString what;
-    if (m_shownPath != m_notePath)
+    if (now.isNote() && !now.bytesKnown())
+        what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
+                              "programme l'a modifiée depuis qu'elle est affichée.");
+    else if (m_shownPath != m_notePath)
         what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
     else if (!shown.isNote())
         what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "

@@ -125,11 +125,14 @@ void TestNoteFaults::saveFault_data()
         };
         const int kept = existing ? old : 0;
         const int written = existing ? old : fresh;
+        // Before it saves over a note, the window reads it again to see that it is the one
+        // shown: the save's own look-up and close come after.
+        const int looked = existing ? 1 : 0;
         row("no fault") << Faults{} << false << true << written;
         row("folder not opened") << Faults{{Call::OpenFolder, EACCES}} << true << false << kept;
         // A look at the note's name that fails is no answer: nothing is made or replaced.
-        row("look-up error") << Faults{{Call::LookUp, EIO}} << true << false << kept;
-        row("look-up refused") << Faults{{Call::LookUp, EACCES}} << true << false << kept;
+        row("look-up error") << Faults{{Call::LookUp, EIO, looked}} << true << false << kept;
+        row("look-up refused") << Faults{{Call::LookUp, EACCES, looked}} << true << false << kept;
         row("unnamed file refused") << Faults{{Call::OpenUnnamed, EIO}} << true << false << kept;
         row("no unnamed files") << Faults{NoUnnamedFiles} << false << true << written;
         row("named file refused") << Faults{NoUnnamedFiles, {Call::OpenNamed, ENOSPC}} << true
@@ -147,9 +150,9 @@ void TestNoteFaults::saveFault_data()
         row("rename error, named file")
             << Faults{NoUnnamedFiles, {rename, EIO}} << true << false << kept;
         row("close error, named file")
-            << Faults{NoUnnamedFiles, {Call::Close, EIO}} << true << false << kept;
+            << Faults{NoUnnamedFiles, {Call::Close, EIO, looked}} << true << false << kept;
         // Once the note is in place, a failure can only put its durability in doubt.
-        row("close error") << Faults{{Call::Close, EIO}} << true << true << written;
+        row("close error") << Faults{{Call::Close, EIO, looked}} << true << true << written;
         row("folder flush error") << Faults{{Call::FsyncFolder, EIO}} << true << true << written;
     }
     QTest::newRow("new note, made meanwhile by another program")
@@ -249,7 +252,8 @@ void TestNoteFaults::eraseFault()
     const QString typed = diary.box()->toPlainText();
     {
         const Injection injection(folder);
-        FaultInjection::fail(call, error);
+        // The window's own look comes first, as it reads the note again before it erases it.
+        FaultInjection::fail(call, error, call == Call::LookUp ? 1 : 0);
         diary.click("BtEffacer");
         QCOMPARE(FaultInjection::pendingFaults(), 0);
     }

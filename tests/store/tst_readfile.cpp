@@ -307,10 +307,11 @@ void TestReadFile::changedWhileRead()
     }
     QCOMPARE(messenger.warnings, QStringList());
     QCOMPARE(text, QString::fromLatin1(*result));
-    QCOMPARE(read.stamp, NoteStamp::current(path));
+    QCOMPARE(read.stamp, ReadNoteStamp(path));
 }
 
-// The stamp describes the very file read, and no longer matches once the note is changed.
+// The stamp stands for the bytes read: it matches the note as long as they are the same, whatever
+// its times, and no longer once they change, whatever its times.
 void TestReadFile::stampOfTheFileRead()
 {
     QTemporaryDir folder;
@@ -320,14 +321,28 @@ void TestReadFile::stampOfTheFileRead()
     NoteRead read;
     QVERIFY(ReadFileText(path, messenger, &read));
     QVERIFY(read.stamp.isNote());
-    QCOMPARE(read.stamp, NoteStamp::current(path));
+    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    QCOMPARE(read.stamp, NoteStamp::ofBytes("abc\r\n"));
     QVERIFY(read.problem.isEmpty());
-
-    // Same size, written again: the modification time tells it apart.
-    QVERIFY(TestFiles::write(path, "abd\r\n"));
+    // A look that reads nothing knows no bytes.
     QVERIFY(read.stamp != NoteStamp::current(path));
+
+    // The same bytes in another file, a day later.
+    const QDateTime time = QFileInfo(path).lastModified();
+    QFile::remove(path);
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
+    QFile note(path);
+    QVERIFY(note.open(QIODevice::ReadWrite));
+    QVERIFY(note.setFileTime(time.addDays(1), QFileDevice::FileModificationTime));
+    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    // Other bytes of the same size, the time put back.
+    QVERIFY(note.write("abd") == 3 && note.flush());
+    QVERIFY(note.setFileTime(time, QFileDevice::FileModificationTime));
+    note.close();
+    QCOMPARE(QFileInfo(path).lastModified(), time);
+    QVERIFY(read.stamp != ReadNoteStamp(path));
     QVERIFY(QFile::remove(path));
-    QCOMPARE(NoteStamp::current(path), NoteStamp::noNote());
+    QCOMPARE(ReadNoteStamp(path), NoteStamp::noNote());
 }
 
 // A read that fails, or a look at the note's name that fails, is never taken for a short note.
