@@ -23,7 +23,7 @@ public:
     class Digest
     {
     public:
-        static constexpr qsizetype PieceSize = 64 * 1024;
+        static constexpr qsizetype PieceSize = qsizetype(64) * 1024;
         void add(QByteArrayView piece);
         NoteStamp stamp() const;
 

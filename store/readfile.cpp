@@ -238,7 +238,7 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
 
 NoteStamp ReadNoteStamp(const QString &path)
 {
-    const NoteStamp look = NoteStamp::current(path);
+    NoteStamp look = NoteStamp::current(path);
     if (!look.isNote())
         return look;
     try {

@@ -280,7 +280,7 @@ bool TemporaryNote::isThisFile(const char *name) const
 // back: a file system that misbehaves in renames may misbehave here too.
 Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
 {
-    if (const Placement named = nameAfterNote(name); named.outcome != Outcome::Placed)
+    if (Placement named = nameAfterNote(name); named.outcome != Outcome::Placed)
         return named;
     FileDescriptor note(
         ::openat(m_folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
