@@ -119,6 +119,13 @@ SaveResult placementFailed(const Placement &placement, bool existing)
         break;
     case Outcome::Unconfirmed:
         return notConfirmed(placement.error);
+    case Outcome::Unverified:
+        return refused(
+            QStringLiteral("Le nouveau texte a pris la place de la note, mais le journal "
+                           "n'a pas pu vérifier que son nom mène bien au fichier qu'il "
+                           "vient d'écrire : ") +
+                systemErrorText(placement.error) + u'.',
+            placement.error);
     case Outcome::NotPlaced:
         if (placement.error == EEXIST && !existing)
             return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre "

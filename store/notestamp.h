@@ -50,6 +50,8 @@ public:
     bool bytesKnown() const { return isNote() && !m_digest.isEmpty(); }
     // Why the look failed, in French ("permission refusée"); empty when it did not.
     QString problem() const;
+    // The errno of the failed look, else 0.
+    int error() const { return m_error; }
 
     friend bool operator==(const NoteStamp &a, const NoteStamp &b);
 

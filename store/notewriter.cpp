@@ -6,6 +6,7 @@
 #include "notefailure.h"
 #include "notelimits.h"
 #include "notenaming.h"
+#include "notestamp.h"
 #include "systemerror.h"
 #include "temporarynote.h"
 
@@ -170,7 +171,8 @@ SaveResult save(const QByteArray &path, const QString &text)
     if (placement.outcome != Placement::Outcome::Placed) {
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
-        if (placement.outcome == Placement::Outcome::Unconfirmed)
+        if (placement.outcome == Placement::Outcome::Unconfirmed ||
+            placement.outcome == Placement::Outcome::Unverified)
             failed.stamp = NoteStamp::ofBytes(bytes);
         return failed;
     }
@@ -198,8 +200,13 @@ SaveResult SaveNote(const QString &notePath, const QString &text)
 
 EraseResult EraseNote(const QString &notePath)
 {
-    if (!NoteExists(notePath))
+    // A look that fails is no proof that there is no note.
+    NoteStamp found;
+    if (!NoteExists(notePath, &found)) {
+        if (found.lookFailed())
+            return NoteFailure::eraseRefused(found.problem(), found.error());
         return {EraseResult::Status::NoNote, {}};
+    }
     const auto systemFailed = [](const QString &what, int error) {
         return NoteFailure::eraseRefused(
             what + QStringLiteral(" : ") + systemErrorText(error) + u'.', error);

@@ -14,6 +14,7 @@ struct Placement
         NameRefused, // the file system cannot make the note's name; nothing was changed
         Placed,      // the note holds its new content, on the disk
         Unconfirmed, // the note holds its new content, but the disk did not confirm it
+        Unverified,  // the new content took the note's name, but the look that checks it failed
         Foreign,     // the note's name now leads to a file that this save did not write
         KeptAside,   // the note may be torn or gone; its new content lies whole under keptAs
         Waiting,     // the whole text of an earlier, cut-off save lies under keptAs; nothing was

@@ -3,6 +3,7 @@
 #include "faultinjection.h"
 #include "notefolder.h"
 #include "notelimits.h"
+#include "notewriter.h"
 #include "permissionsguard.h"
 #include "testchild.h"
 #include "testfiles.h"
@@ -88,6 +89,10 @@ private slots:
     void saveFault();
     void eraseFault_data();
     void eraseFault();
+    void checkAfterPlacingFails_data();
+    void checkAfterPlacingFails();
+    void eraseLookFails_data();
+    void eraseLookFails();
     void saveListsNoFolder();
     void newNoteNeverReplaces_data();
     void newNoteNeverReplaces();
@@ -265,6 +270,74 @@ void TestNoteFaults::eraseFault()
     QCOMPARE(folder.read(Today), erased ? std::nullopt : std::optional(OldNote));
     QCOMPARE(diary.box()->toPlainText(), typed);
     QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::checkAfterPlacingFails_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new note") << false;
+    QTest::newRow("existing note") << true;
+}
+
+// The look that checks, once the new text has taken the note's name, that the name leads to the
+// file written fails: the save says so, and neither that another program replaced the note nor
+// that the text is not in it.
+void TestNoteFaults::checkAfterPlacingFails()
+{
+    QFETCH(bool, existing);
+    NoteFolder folder;
+    if (existing)
+        QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::StatAt, EIO);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QVERIFY2(warning.contains(QStringLiteral("n'a pas pu vérifier")) &&
+                 !warning.contains(QStringLiteral("autre programme")) &&
+                 !warning.contains(QStringLiteral("n'est pas dans la note")),
+             qPrintable(warning));
+    QCOMPARE(folder.read(Today),
+             existing ? OldNote + "\xc3\x89t\xc3\xa9" : "\xc3\x89t\xc3\xa9\r\n");
+    // The window takes the note for its own: the next save asks nothing.
+    diary.type(QStringLiteral("!"));
+    diary.click("BtValider");
+    QVERIFY(diary.messenger.questions.isEmpty());
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+}
+
+void TestNoteFaults::eraseLookFails_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("disk error") << EIO;
+    QTest::newRow("access refused") << EACCES;
+    QTest::newRow("no memory") << ENOMEM;
+    QTest::newRow("interrupted") << EINTR;
+}
+
+// An erase whose look at the note fails is no erase of nothing: it says why, the note stays.
+void TestNoteFaults::eraseLookFails()
+{
+    QFETCH(int, error);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    EraseResult result;
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::Stat, error);
+        result = EraseNote(folder.notePath(Today));
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(result.status, EraseResult::Status::Failed);
+    QVERIFY2(result.reason.startsWith(QStringLiteral("Le journal ne peut pas voir")) &&
+                 result.reason.contains(QStringLiteral("La note est toujours là")),
+             qPrintable(result.reason));
+    QCOMPARE(folder.read(Today), OldNote);
 }
 
 // A save looks at its own note only: its cost does not grow with the folder.

@@ -547,6 +547,29 @@ int stat64(const char *path, struct stat64 *status)
     return realStat64(path, status);
 }
 
+int fstatat(int dirfd, const char *path, struct stat *status, int flags)
+{
+    static const auto realFstatat = real<int (*)(int, const char *, struct stat *, int)>("fstatat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::StatAt))
+            return -1;
+    }
+    return realFstatat(dirfd, path, status, flags);
+}
+
+int fstatat64(int dirfd, const char *path, struct stat64 *status, int flags)
+{
+    static const auto realFstatat64 =
+        real<int (*)(int, const char *, struct stat64 *, int)>("fstatat64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::StatAt))
+            return -1;
+    }
+    return realFstatat64(dirfd, path, status, flags);
+}
+
 DIR *opendir(const char *path)
 {
     static const auto realOpendir = real<DIR *(*)(const char *)>("opendir");

@@ -31,7 +31,8 @@ enum class Call {
     Close,
     Unlink,
     ListFolder,
-    Stat, // stat of a name in the folder
+    Stat,   // stat of a name in the folder
+    StatAt, // fstatat of a name in the folder
 };
 
 // Watches folder (an absolute path) from now on; forgets every earlier folder, fault and call.
