@@ -260,11 +260,13 @@ Placement TemporaryNote::placeOver(const QByteArray &name)
 // its making and the rename: the note's name must now lead to the very file written here.
 Placement TemporaryNote::confirm(const QByteArray &name)
 {
-    // A look that fails says nothing of whose file it is.
+    // A look that fails says nothing of whose file it is; a note gone at once was taken away by
+    // another program, as one replaced at once.
     struct stat status = {};
-    if (::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    const bool looked = ::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!looked && errno != ENOENT)
         return {Outcome::Unverified, errno, {}};
-    if (status.st_dev != m_device || status.st_ino != m_inode)
+    if (!looked || status.st_dev != m_device || status.st_ino != m_inode)
         return {Outcome::Foreign, 0, {}};
     if (m_file.isOpen() && !m_file.close())
         return {Outcome::Unconfirmed, errno, {}};
