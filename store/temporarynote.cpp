@@ -55,11 +55,14 @@ int writeAll(int file, const QByteArray &bytes)
     return 0;
 }
 
-// Whether the file called name holds exactly bytes, read afresh.
-bool holds(int folder, const QByteArray &name, const QByteArray &bytes)
+// Reads the file called name afresh: 0 when it holds exactly bytes, the errno of the open or read
+// that failed, or EIO when it holds other bytes (the file system did not keep what it was given).
+int readBack(int folder, const QByteArray &name, const QByteArray &bytes)
 {
     const FileDescriptor file(
         ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return errno;
     QByteArray read(bytes.size() + 1, '\0');
     qsizetype done = 0;
     while (done < read.size()) {
@@ -67,11 +70,13 @@ bool holds(int folder, const QByteArray &name, const QByteArray &bytes)
             ::pread(file.get(), read.data() + done, size_t(read.size() - done), off_t(done));
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
+        if (count < 0)
+            return errno;
+        if (count == 0)
             break;
         done += count;
     }
-    return done == bytes.size() && QByteArrayView(read).first(done) == bytes;
+    return done == bytes.size() && QByteArrayView(read).first(done) == bytes ? 0 : EIO;
 }
 
 // Writes a whole new file called name, flushed; 0 or the errno of the failure.
@@ -299,8 +304,8 @@ Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
         error = errno;
     if (!note.close() && error == 0)
         error = errno;
-    if (error == 0 && !holds(m_folder, name, m_bytes))
-        error = EIO;
+    if (error == 0)
+        error = readBack(m_folder, name, m_bytes);
     if (error != 0)
         return keepAside(error);
     // The note holds the text now, whichever save wrote it first.
@@ -325,7 +330,7 @@ Placement TemporaryNote::nameAfterNote(const QByteArray &name)
             return ::fsync(m_folder) == 0 ? Placement{Outcome::Placed, 0, {}}
                                           : Placement{Outcome::NotPlaced, errno, {}};
         }
-        if (unread != ENOENT && (unread != 0 || !holds(m_folder, name, waiting)))
+        if (unread != ENOENT && (unread != 0 || readBack(m_folder, name, waiting) != 0))
             return {Outcome::Waiting, EEXIST, kept};
         if (::unlinkat(m_folder, kept.constData(), 0) != 0 && errno != ENOENT)
             return {Outcome::NotPlaced, errno, {}};

@@ -5,6 +5,7 @@
 #include "notelimits.h"
 #include "notewriter.h"
 #include "permissionsguard.h"
+#include "systemerror.h"
 #include "testchild.h"
 #include "testfiles.h"
 
@@ -433,6 +434,10 @@ void TestNoteFaults::newContentKeptOnDisk_data()
         << false << Faults{{Call::Rename, EEXIST}, {Call::Write, EIO, 1}} << false;
     QTest::newRow("rename cannot replace, the note cannot be flushed")
         << false << Faults{{Call::Rename, EEXIST}, {Call::Fsync, EIO, 1}} << false;
+    // Opened first by the window, which reads it again before the save, then by the save to
+    // write into it, then to read it back.
+    QTest::newRow("rename cannot replace, the note cannot be read back")
+        << false << Faults{{Call::Rename, EEXIST}, {Call::OpenFile, EACCES, 2}} << false;
 }
 
 // A rename over the note that fails and removes both files (Debian 12's fusefat with an accented
@@ -468,6 +473,9 @@ void TestNoteFaults::newContentKeptOnDisk()
     QCOMPARE(diary.messenger.warnings.size(), 1);
     const QString warning = diary.messenger.warnings.first();
     QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")), qPrintable(warning));
+    // The cause is the failure's own.
+    const int error = faults.isEmpty() ? EPERM : faults.last().error;
+    QVERIFY2(warning.contains(systemErrorText(error)), qPrintable(warning));
     QStringList names = folder.names();
     names.removeOne(noteName);
     QCOMPARE(names.size(), 1);
