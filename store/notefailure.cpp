@@ -11,29 +11,23 @@ namespace {
 
 using Outcome = Placement::Outcome;
 
-// What the user can do after a failed save whose cause is error; the typing is never lost.
+// What the user can do about the cause, error, of a failed save; nothing where only trying again
+// helps. (The window says that the typing is kept.)
 QString advice(int error)
 {
-    QString what;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        what = QStringLiteral("libérez de la place sur le disque, puis validez de nouveau.");
-        break;
+        return QStringLiteral("\nLibérez de la place sur le disque, puis validez de nouveau.");
     case EROFS:
-        what = QStringLiteral("copiez-le ailleurs, ou rendez le disque modifiable, puis validez de "
-                              "nouveau.");
-        break;
+        return QStringLiteral("\nRendez le disque modifiable, puis validez de nouveau.");
     case EACCES:
     case EPERM:
-        what = QStringLiteral("copiez-le ailleurs, ou demandez le droit de modifier la note et son "
-                              "dossier, puis validez de nouveau.");
-        break;
+        return QStringLiteral("\nDemandez le droit de modifier la note et son dossier, puis "
+                              "validez de nouveau.");
     default:
-        what = QStringLiteral("validez de nouveau, ou copiez-le ailleurs.");
-        break;
+        return {};
     }
-    return QStringLiteral("\nLe texte tapé est toujours dans la fenêtre : ") + what;
 }
 
 // "« marie »", or the number where the system knows no name.
@@ -74,8 +68,8 @@ SaveResult notUsersNote(uid_t owner)
                 quotedName(user != nullptr ? user->pw_name : nullptr, owner) +
                 QStringLiteral(") : l'enregistrer donnerait votre texte aux droits d'accès "
                                "qu'il lui a choisis, ou la lui prendrait. Elle est laissée telle "
-                               "quelle.\nLe texte tapé est toujours dans la fenêtre : copiez-le "
-                               "ailleurs, ou demandez à cet utilisateur de vous laisser la note.")};
+                               "quelle.\nDemandez à cet utilisateur de vous laisser la note, puis "
+                               "validez de nouveau.")};
 }
 
 QString madePrivate(gid_t group)

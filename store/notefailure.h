@@ -7,9 +7,9 @@
 
 #include <sys/types.h>
 
-// The French words of a save or an erase that failed: the cause, what is now on the disk, and,
-// since nothing typed is ever lost, that the typing is still in the window and what the user can
-// do about the cause (free some space, make the folder writable, copy the text elsewhere).
+// The French words of a save or an erase that failed: the cause, what is now on the disk, and
+// what the user can do about the cause (free some space, make the folder writable). That the
+// typing is kept, the window says once.
 namespace NoteFailure {
 
 // A save refused for reason, whose system cause is error (0 when there is none).

@@ -222,6 +222,8 @@ void TestNoteFaults::saveFault()
                                     u'\n'),
                  qPrintable(warning));
         QVERIFY2(warning.size() > warning.indexOf(u'\n') + 20, qPrintable(warning));
+        // The typing is kept, and said once.
+        QVERIFY2(warning.count(QStringLiteral("toujours dans")) == 1, qPrintable(warning));
     }
     QCOMPARE(folder.read(Today), saved      ? std::optional(newNote)
                                  : existing ? std::optional(OldNote)

@@ -221,7 +221,7 @@ void TestNoteWriter::readOnlyNoteIsKept()
     QVERIFY(!result.saved);
     QVERIFY2(result.reason.startsWith(
                  QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle.\n"
-                                "Le texte tapé est toujours dans la fenêtre : ")),
+                                "Demandez le droit de modifier la note")),
              qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
@@ -477,10 +477,9 @@ void TestNoteWriter::refused()
 
     const SaveResult result = SaveNote(path, QStringLiteral("new note"));
     QVERIFY(!result.saved);
-    // The cause, then what became of the typing and what the user can do.
+    // The cause, then what the user can do.
     QVERIFY2(result.reason.startsWith(cause), qPrintable(result.reason));
-    QVERIFY2(result.reason.contains(QStringLiteral(
-                 "\nLe texte tapé est toujours dans la fenêtre : copiez-le ailleurs")),
+    QVERIFY2(result.reason.contains(QStringLiteral("\nDemandez le droit de modifier")),
              qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
