@@ -54,6 +54,18 @@ SaveResult unchanged(const QString &step, int error)
                    error);
 }
 
+SaveResult leftBehind(const QString &step, int error, const QByteArray &left)
+{
+    return refused(
+        step + QStringLiteral(" : ") + systemErrorText(error) +
+            QStringLiteral(". La note est laissée telle quelle, mais le fichier caché « ") +
+            CodePage::toText(left) +
+            QStringLiteral(" », que le journal n'a pas pu retirer, reste à côté d'elle "
+                           "; il ne contient rien qu'il faille garder et peut être "
+                           "supprimé."),
+        error);
+}
+
 QString notRegular()
 {
     return QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire ; rien n'a été "

@@ -18,6 +18,9 @@ SaveResult refused(const QString &reason, int error);
 SaveResult unchanged(const QString &step, int error);
 // The note holds its new content, but the system did not confirm that it is on the disk.
 SaveResult notConfirmed(int error);
+// A step before the note took its new content failed, and the file of the new content could not
+// be removed: it stays under left.
+SaveResult leftBehind(const QString &step, int error, const QByteArray &left);
 // The new file beside the note could not be made.
 SaveResult creationRefused(bool existing, int error);
 // What a placing that did not end in Placed left on the disk.

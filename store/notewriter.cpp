@@ -133,42 +133,60 @@ SaveResult save(const QByteArray &path, const QString &text)
             EFBIG);
 
     TemporaryNote temporary(folder);
-    if (const int error = temporary.create())
-        return NoteFailure::creationRefused(existing, error);
+    // A failure before the note is touched leaves nothing of the save's beside it, or says what.
+    const auto unchanged = [&temporary](const QString &step, int error) {
+        const QByteArray left = temporary.discard();
+        return left.isEmpty() ? NoteFailure::unchanged(step, error)
+                              : NoteFailure::leftBehind(step, error, left);
+    };
+    if (const int error = temporary.create()) {
+        const QByteArray left = temporary.discard();
+        return left.isEmpty() ? NoteFailure::creationRefused(existing, error)
+                              : NoteFailure::leftBehind(
+                                    QStringLiteral("Le fichier du nouveau texte ne peut pas être "
+                                                   "préparé"),
+                                    error, left);
+    }
     // The note's rights are kept only where they are the user's own: another user's rights, or
     // those of a group the user is not in, would show the text to people the user never chose.
     // (A file system without modes gives every file the same ones.)
     const bool ownersKept = existing && temporary.keepsModes();
-    if (ownersKept && note.st_uid != ::geteuid())
-        return NoteFailure::notUsersNote(note.st_uid);
+    if (ownersKept && note.st_uid != ::geteuid()) {
+        const QByteArray left = temporary.discard();
+        return left.isEmpty()
+                   ? NoteFailure::notUsersNote(note.st_uid)
+                   : NoteFailure::leftBehind(
+                         QStringLiteral("La note appartient à un autre utilisateur"), EPERM, left);
+    }
     const bool madePrivate = ownersKept && !isUsersGroup(note.st_gid);
     const bool rightsKept = existing && !madePrivate;
     if (rightsKept) {
         if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
-            return NoteFailure::unchanged(
-                QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
-                               "pas être gardés"),
-                error);
+            return unchanged(QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
+                                            "pas être gardés"),
+                             error);
     }
     if (const int error = temporary.setMode(rightsKept ? note.st_mode & 07777 : NewNoteMode))
-        return NoteFailure::unchanged(
-            QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"), error);
+        return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
+                         error);
     if (existing) {
         if (const int error = temporary.copyAttributes(old.get(), rightsKept))
-            return NoteFailure::unchanged(
-                QStringLiteral("La liste d'accès ou les attributs de la note ne "
-                               "peuvent pas être gardés"),
-                error);
+            return unchanged(QStringLiteral("La liste d'accès ou les attributs de la note ne "
+                                            "peuvent pas être gardés"),
+                             error);
     }
     if (const int error = temporary.write(bytes))
-        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être écrite en entier"),
-                                      error);
+        return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
     if (const int error = temporary.sync())
-        return NoteFailure::unchanged(
-            QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
+        return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
     const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
     if (placement.outcome != Placement::Outcome::Placed) {
+        // What the save did not place, it removes; what it cannot remove, it names.
+        if (const QByteArray left = temporary.discard(); !left.isEmpty())
+            return NoteFailure::leftBehind(
+                QStringLiteral("La note ne peut pas prendre son nouveau contenu"), placement.error,
+                left);
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
         if (placement.outcome == Placement::Outcome::Unconfirmed ||

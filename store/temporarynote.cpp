@@ -120,6 +120,18 @@ TemporaryNote::~TemporaryNote()
         ::unlinkat(m_folder, m_keptName.constData(), 0);
 }
 
+QByteArray TemporaryNote::discard()
+{
+    for (QByteArray *name : {&m_temporaryName, &m_keptName}) {
+        if (name->isEmpty() || (name == &m_keptName && !m_ownsKeptName))
+            continue;
+        if (::unlinkat(m_folder, name->constData(), 0) != 0 && errno != ENOENT)
+            return std::exchange(*name, {});
+        name->clear();
+    }
+    return {};
+}
+
 int TemporaryNote::create()
 {
     // Private from the first moment: 0600, before any byte is written.

@@ -63,6 +63,10 @@ public:
     // placed cannot leave it empty, torn, or with other rights.
     int sync();
 
+    // Removes now what this save made under a name and did not place, so that a failure can say
+    // what is left: the name that could not be removed, or nothing.
+    QByteArray discard();
+
     // Places the file under name, which must not exist: EEXIST when another program made it in
     // the meantime. A file without a name is linked there directly.
     Placement placeAsNew(const QByteArray &name);

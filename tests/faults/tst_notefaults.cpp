@@ -76,6 +76,7 @@ rlimit limitAddressSpace(qint64 room)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Faults)
 
 // Each system call of a save or an erase failing in turn, through the window: the user is told
@@ -90,6 +91,8 @@ private slots:
     void saveFault();
     void eraseFault_data();
     void eraseFault();
+    void leftoverSaid_data();
+    void leftoverSaid();
     void checkAfterPlacingFails_data();
     void checkAfterPlacingFails();
     void eraseLookFails_data();
@@ -272,6 +275,47 @@ void TestNoteFaults::eraseFault()
              qPrintable(diary.messenger.warnings.first()));
     QCOMPARE(folder.read(Today), erased ? std::nullopt : std::optional(OldNote));
     QCOMPARE(diary.box()->toPlainText(), typed);
+    QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::leftoverSaid_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("new note, write error") << false << Fault{Call::Write, ENOTCONN};
+    QTest::newRow("existing note, write error") << true << Fault{Call::Write, ENOTCONN};
+    QTest::newRow("existing note, rename error") << true << Fault{Call::Rename, EIO};
+}
+
+// A save cut off on a stick, whose hidden file cannot be removed either: the message never says
+// that nothing was changed, and names the file left beside the note.
+void TestNoteFaults::leftoverSaid()
+{
+    QFETCH(bool, existing);
+    QFETCH(Fault, fault);
+    NoteFolder folder;
+    if (existing)
+        QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(NoUnnamedFiles.call, NoUnnamedFiles.error);
+        FaultInjection::fail(fault.call, fault.error);
+        FaultInjection::fail(Call::Unlink, ENOTCONN);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QStringList names = folder.names();
+    names.removeOne(QFileInfo(folder.notePath(Today)).fileName());
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")) &&
+                 warning.contains(QStringLiteral("« ") + names.first() + QStringLiteral(" »")) &&
+                 warning.contains(systemErrorText(fault.error)),
+             qPrintable(warning));
+    QCOMPARE(folder.read(Today), existing ? std::optional(OldNote) : std::nullopt);
     QVERIFY(diary.pendingEdit());
 }
 
