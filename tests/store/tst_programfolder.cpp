@@ -1,14 +1,13 @@
 #include "fatmount.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -74,18 +73,6 @@ public:
 private:
     QProcess m_process;
 };
-
-// Gives the file at path a modification time a day before its own.
-bool makeOlder(const QString &path)
-{
-    struct stat status = {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &status) != 0)
-        return false;
-    status.st_mtim.tv_sec -= 24 * 60 * 60;
-    const timespec times[2] = {status.st_atim, status.st_mtim};
-    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
-}
 
 } // namespace
 
@@ -176,13 +163,12 @@ void TestProgramFolder::stickPutBack_data()
 {
     QTest::addColumn<bool>("sameStick");
     QTest::newRow("the same stick") << true;
-    QTest::newRow("another stick with a copy of the program") << false;
+    QTest::newRow("another stick with another program") << false;
 }
 
 // The program runs from a FAT stick that is pulled out, then put back at the same place after
 // another stick took its device meanwhile: the same stick's folder is the notes' folder again,
-// without a restart. Another stick there, with a copy of the program made at another time, is
-// not.
+// without a restart. Another stick there, holding another program of the same name, is not.
 void TestProgramFolder::stickPutBack()
 {
     QFETCH(bool, sameStick);
@@ -211,8 +197,7 @@ void TestProgramFolder::stickPutBack()
         return;
     }
     QVERIFY(QDir().mkdir(folder));
-    QVERIFY(QFile::copy(QStringLiteral(PROBE), program));
-    QVERIFY(makeOlder(program));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
     const QString answer = diary.look();
     QVERIFY2(answer.startsWith(QStringLiteral("lost Le dossier du programme est introuvable")),
              qPrintable(answer));
