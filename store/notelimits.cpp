@@ -15,10 +15,12 @@ constexpr qint64 FirstScreenByteCost = 22;
 // About two seconds.
 constexpr qint64 MaximumCost = MaximumNoteSize;
 
-// What the box holds in memory: the text itself in UTF-16 and its copy in the document, about
-// 100 bytes for each line, and about 40 bytes for each character it lays out.
+// What the box takes in memory at its peak, while it is filled: the text itself in UTF-16 and its
+// copy in the document, about 40 bytes for each character it lays out, and for each line far
+// more than it keeps after (549,000 empty lines take 238 MB more at the peak, some 430 bytes
+// each): with room for less, the diary died inside Qt instead of warning.
 constexpr qint64 MemoryPerByte = 8;
-constexpr qint64 MemoryPerLine = 110;
+constexpr qint64 MemoryPerLine = 600;
 constexpr qint64 MemoryPerFirstScreenByte = 45;
 
 qint64 cost(const NoteShape &shape)

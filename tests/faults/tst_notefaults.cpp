@@ -108,6 +108,7 @@ private slots:
     void ownerRefused();
     void unreadableNoteIsNotReplaced_data();
     void unreadableNoteIsNotReplaced();
+    void boxWithoutMemoryForTheNote_data();
     void boxWithoutMemoryForTheNote();
     void saveWithoutMemory();
     void saveBeyondTheLimit();
@@ -663,15 +664,29 @@ void TestNoteFaults::unreadableNoteIsNotReplaced()
 // With too little memory left to show a note that could be read, the diary warns and goes on
 // with an empty box instead of dying inside Qt; the note stays as it is, and a save over it says
 // that memory was short.
+void TestNoteFaults::boxWithoutMemoryForTheNote_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("room"); // MiB
+    const QByteArray prose = "Une journée ordinaire, racontée ligne après ligne.\r\n";
+    QTest::newRow("prose") << prose << int(16 * 1024 * 1024 / prose.size()) << 100;
+    // Lines cost the box far more than their bytes: about 430 bytes each at its peak.
+    QTest::newRow("empty lines") << QByteArray("\r\n") << 549000 << 150;
+    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n") << 500000 << 150;
+}
+
 void TestNoteFaults::boxWithoutMemoryForTheNote()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer needs the whole address space: no limit can be set under it");
 #endif
+    QFETCH(QByteArray, line);
+    QFETCH(int, lines);
+    QFETCH(int, room);
     NoteFolder folder;
     // Within the size and line limits.
-    const QByteArray line = "Une journée ordinaire, racontée ligne après ligne.\r\n";
-    const QByteArray note = line.repeated(16 * 1024 * 1024 / line.size());
+    const QByteArray note = line.repeated(lines);
     QVERIFY(NoteShape::of(note).fits());
     QVERIFY(folder.write(Today, note));
 
@@ -679,7 +694,7 @@ void TestNoteFaults::boxWithoutMemoryForTheNote()
     QVERIFY(child >= 0);
     if (child == 0) {
         // Room for the note's bytes and text, not for the box's layout of it.
-        limitAddressSpace(100LL * 1024 * 1024);
+        limitAddressSpace(qint64(room) * 1024 * 1024);
         Diary diary(folder);
         const bool warned =
             diary.messenger.warnings ==
