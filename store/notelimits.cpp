@@ -12,6 +12,9 @@ constexpr qint64 FirstScreenLines = 16;
 // character on the first screen about 700 ns more.
 constexpr qint64 LineCost = 120;
 constexpr qint64 FirstScreenByteCost = 22;
+// A control character there about 2 µs more (a line of 2.9 MB of NUL bytes took 3.4 s here,
+// of tabs 2.7 s, of letters 0.9 s).
+constexpr qint64 FirstScreenControlCost = 60;
 // About two seconds.
 constexpr qint64 MaximumCost = MaximumNoteSize;
 
@@ -22,10 +25,13 @@ constexpr qint64 MaximumCost = MaximumNoteSize;
 constexpr qint64 MemoryPerByte = 8;
 constexpr qint64 MemoryPerLine = 600;
 constexpr qint64 MemoryPerFirstScreenByte = 45;
+// A tab there takes about 31 bytes more than a letter.
+constexpr qint64 MemoryPerFirstScreenControl = 35;
 
 qint64 cost(const NoteShape &shape)
 {
-    return shape.bytes + LineCost * shape.lines + FirstScreenByteCost * shape.firstScreenBytes;
+    return shape.bytes + LineCost * shape.lines + FirstScreenByteCost * shape.firstScreenBytes +
+           FirstScreenControlCost * shape.firstScreenControls;
 }
 
 // The length of the line break at the start of bytes, 0 when there is none.
@@ -53,9 +59,13 @@ NoteShape NoteShape::of(QByteArrayView bytes)
     shape.firstScreenBytes = bytes.size();
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = breakAt(bytes, at);
-        at += qMax<qsizetype>(length, 1);
-        if (length == 0)
+        if (length == 0) {
+            const uchar c = uchar(bytes[at++]);
+            if ((c < 0x20 || c == 0x7f) && shape.lines <= FirstScreenLines)
+                ++shape.firstScreenControls;
             continue;
+        }
+        at += length;
         if (shape.lines == FirstScreenLines)
             shape.firstScreenBytes = at;
         ++shape.lines;
@@ -71,7 +81,8 @@ bool NoteShape::fits() const
 qint64 NoteShape::boxMemory() const
 {
     return MemoryPerByte * bytes + MemoryPerLine * lines +
-           MemoryPerFirstScreenByte * firstScreenBytes;
+           MemoryPerFirstScreenByte * firstScreenBytes +
+           MemoryPerFirstScreenControl * firstScreenControls;
 }
 
 QString noteLimitsText()
@@ -81,7 +92,7 @@ QString noteLimitsText()
     const qint64 oneLine = MaximumCost / (1 + FirstScreenByteCost);
     return QStringLiteral("au plus %1 Mio, et moins pour une note de nombreuses lignes (au plus "
                           "%2 lignes) ou de très longues lignes (au plus %3 Mio sur une seule "
-                          "ligne)")
+                          "ligne, moins encore de tabulations ou de caractères de contrôle)")
         .arg(MaximumNoteSize >> 20)
         .arg(french.toString(emptyLines))
         .arg(french.toString(double(oneLine) / (1 << 20), 'f', 1));

@@ -191,21 +191,33 @@ void TestReadFile::tooLarge()
 void TestReadFile::largestOfEachShape_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("empty lines") << QByteArray("\r\n");
-    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n");
-    QTest::newRow("one line") << QByteArray("x");
+    // The largest, in KiB, lies between least and most.
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    constexpr int All = MaximumNoteSize / 1024;
+    QTest::newRow("empty lines") << QByteArray("\r\n") << 1024 << All;
+    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n") << 1024 << All;
+    QTest::newRow("one line") << QByteArray("x") << 2048 << 4096;
     QTest::newRow("ordinary lines") << QByteArray("Une journ\xc3\xa9"
                                                   "e ordinaire, racont\xc3\xa9"
-                                                  "e ligne apr\xc3\xa8s ligne.\r\n");
+                                                  "e ligne apr\xc3\xa8s ligne.\r\n")
+                                    << 1024 << All;
+    // Control characters on one line take the box several times as long as letters: fewer of
+    // them are taken.
+    QTest::newRow("one line of NUL bytes") << QByteArray(1, '\0') << 512 << 1024;
+    QTest::newRow("one line of control bytes") << QByteArray("\x01\x1b") << 512 << 1024;
+    QTest::newRow("one line of tabs") << QByteArray("\t") << 512 << 1024;
 }
 
 void TestReadFile::largestOfEachShape()
 {
     QFETCH(QByteArray, line);
+    QFETCH(int, least);
+    QFETCH(int, most);
     const QByteArray candidate = line.repeated(MaximumNoteSize / line.size());
     const QByteArray largest = largestFitting(candidate);
-    QVERIFY(largest.size() > 1024 * 1024);
-    QVERIFY(largest.size() < MaximumNoteSize);
+    QVERIFY(largest.size() > least * 1024);
+    QVERIFY(largest.size() < most * 1024);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
 
