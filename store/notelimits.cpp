@@ -25,8 +25,8 @@ constexpr qint64 MaximumCost = MaximumNoteSize;
 constexpr qint64 MemoryPerByte = 8;
 constexpr qint64 MemoryPerLine = 600;
 constexpr qint64 MemoryPerFirstScreenByte = 45;
-// A tab there takes about 31 bytes more than a letter.
-constexpr qint64 MemoryPerFirstScreenControl = 35;
+// A tab there takes about 50 bytes more than a letter, at the peak.
+constexpr qint64 MemoryPerFirstScreenControl = 60;
 
 qint64 cost(const NoteShape &shape)
 {
