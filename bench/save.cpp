@@ -1,12 +1,15 @@
 // SaveNote all the way to the disk, against the same atomic and durable replace written by hand
 // (temporary file in the folder, write, fdatasync, rename, fsync of the folder), from the same
-// text, its conversion to bytes included; and SaveNote in a folder of 100,000 files against
-// SaveNote in an empty one:
+// text, its conversion to bytes included; the save as "Valider" makes it, after its look at the
+// note's bytes, against the same save after a look at the note's name alone; and SaveNote in a
+// folder of 100,000 files against SaveNote in an empty one:
 //   bench_save WORK_DIRECTORY   (on the disk to measure, not a tmpfs)
 
 #include "frenchtext.h"
 #include "notenaming.h"
+#include "notestamp.h"
 #include "notewriter.h"
+#include "readfile.h"
 #include "samples.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <tuple>
 #include <unistd.h>
 
@@ -73,6 +77,26 @@ int main(int argc, char *argv[])
         compareSides(
             row, rounds, [&] { return timedSave(notePath, text); },
             [&] { return timedPlainSave(folder, text); });
+    }
+
+    // "Valider" first sees whether the note still holds the bytes shown; a look at its name alone
+    // is what that cost before.
+    {
+        const QTemporaryDir work(base + QStringLiteral("/checked-XXXXXX"));
+        const QString notePath = NotePathFor(today, work.path()).notePath;
+        const QString text = QString::fromUtf8(frenchText(1 << 10));
+        timedSave(notePath, text);
+        const auto checkedSave = [&](const std::function<NoteStamp()> &look) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!look().isNote())
+                fail("cannot look at the note");
+            return Milliseconds(timer) + timedSave(notePath, text);
+        };
+        compareSides(
+            "save-1KB-checked", 30,
+            [&] { return checkedSave([&] { return ReadNoteStamp(notePath); }); },
+            [&] { return checkedSave([&] { return NoteStamp::current(notePath); }); });
     }
 
     // The files beside the note must not make its save slower.

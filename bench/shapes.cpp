@@ -4,8 +4,10 @@
 //   bench_shapes largest WORK_DIRECTORY SHAPE
 //                                   the day-load of the largest note the diary accepts in that
 //                                   shape, and the growth of RSS it brings
-// SHAPE is empty-lines (CR LF only), short-lines (8 letters), one-line or ordinary-lines (French
-// prose). One fresh process per figure, so that memory left by an earlier note does not count.
+// SHAPE is empty-lines (CR LF only), short-lines (8 letters), one-line, ordinary-lines (French
+// prose), or nul-line, control-line (U+0001) and tab-line: one line of NUL bytes, of control
+// bytes, of tabs. One fresh process per figure, so that memory left by an earlier note does not
+// count.
 
 #include "failingmessenger.h"
 #include "formorvane.h"
@@ -37,6 +39,12 @@ QByteArray shapedNote(const char *shape, qsizetype size)
         line = "abcdefgh\r\n";
     else if (std::strcmp(shape, "one-line") == 0)
         return QByteArray(size, 'x');
+    else if (std::strcmp(shape, "nul-line") == 0)
+        return QByteArray(size, '\0');
+    else if (std::strcmp(shape, "control-line") == 0)
+        return QByteArray(size, '\x01');
+    else if (std::strcmp(shape, "tab-line") == 0)
+        return QByteArray(size, '\t');
     else if (std::strcmp(shape, "ordinary-lines") == 0)
         return frenchText(size);
     else

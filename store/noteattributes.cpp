@@ -5,13 +5,14 @@
 
 #include <cerrno>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
-bool isCopied(QByteArrayView name)
+bool isCopied(QByteArrayView name, bool withAccessList)
 {
     return name.startsWith("user.") || name.startsWith("trusted.") ||
-           name == "system.posix_acl_access";
+           (withAccessList && name == "system.posix_acl_access");
 }
 
 // The value of one attribute, read through path; ENODATA when it is gone.
@@ -36,7 +37,17 @@ int readAttribute(const QByteArray &path, const char *name, QByteArray *value)
 
 } // namespace
 
-int copyNoteAttributes(int note, int file)
+bool isUsersGroup(gid_t group)
+{
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    QList<gid_t> groups(qMax(count, 0));
+    const int found = ::getgroups(int(groups.size()), groups.data());
+    return groups.first(qMax(found, 0)).contains(group);
+}
+
+int copyNoteAttributes(int note, int file, bool withAccessList)
 {
     // The descriptor's own entry in /proc reaches the note even when it was opened with O_PATH,
     // for which the f*xattr calls do not work.
@@ -58,7 +69,7 @@ int copyNoteAttributes(int note, int file)
 
     QByteArray value;
     for (const QByteArray &name : names.split('\0')) {
-        if (!isCopied(name))
+        if (!isCopied(name, withAccessList))
             continue;
         const int error = readAttribute(path, name.constData(), &value);
         if (error == ENODATA)

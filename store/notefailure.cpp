@@ -4,34 +4,38 @@
 #include "systemerror.h"
 
 #include <cerrno>
+#include <grp.h>
+#include <pwd.h>
 
 namespace {
 
 using Outcome = Placement::Outcome;
 
-// What the user can do after a failed save whose cause is error; the typing is never lost.
+// What the user can do about the cause, error, of a failed save; nothing where only trying again
+// helps. (The window says that the typing is kept.)
 QString advice(int error)
 {
-    QString what;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        what = QStringLiteral("libérez de la place sur le disque, puis validez de nouveau.");
-        break;
+        return QStringLiteral("\nLibérez de la place sur le disque, puis validez de nouveau.");
     case EROFS:
-        what = QStringLiteral("copiez-le ailleurs, ou rendez le disque modifiable, puis validez de "
-                              "nouveau.");
-        break;
+        return QStringLiteral("\nRendez le disque modifiable, puis validez de nouveau.");
     case EACCES:
     case EPERM:
-        what = QStringLiteral("copiez-le ailleurs, ou demandez le droit de modifier la note et son "
-                              "dossier, puis validez de nouveau.");
-        break;
+        return QStringLiteral("\nDemandez le droit de modifier la note et son dossier, puis "
+                              "validez de nouveau.");
     default:
-        what = QStringLiteral("validez de nouveau, ou copiez-le ailleurs.");
-        break;
+        return {};
     }
-    return QStringLiteral("\nLe texte tapé est toujours dans la fenêtre : ") + what;
+}
+
+// "« marie »", or the number where the system knows no name.
+QString quotedName(const char *name, unsigned id)
+{
+    return name != nullptr
+               ? QStringLiteral("« ") + QString::fromLocal8Bit(name) + QStringLiteral(" »")
+               : QStringLiteral("numéro ") + QString::number(id);
 }
 
 } // namespace
@@ -50,10 +54,44 @@ SaveResult unchanged(const QString &step, int error)
                    error);
 }
 
+SaveResult leftBehind(const QString &step, int error, const QByteArray &left)
+{
+    return refused(
+        step + QStringLiteral(" : ") + systemErrorText(error) +
+            QStringLiteral(". La note est laissée telle quelle, mais le fichier caché « ") +
+            CodePage::toText(left) +
+            QStringLiteral(" », que le journal n'a pas pu retirer, reste à côté d'elle "
+                           "; il ne contient rien qu'il faille garder et peut être "
+                           "supprimé."),
+        error);
+}
+
 QString notRegular()
 {
     return QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire ; rien n'a été "
                           "modifié.");
+}
+
+SaveResult notUsersNote(uid_t owner)
+{
+    const passwd *user = ::getpwuid(owner);
+    return {false,
+            QStringLiteral("Cette note appartient à un autre utilisateur (") +
+                quotedName(user != nullptr ? user->pw_name : nullptr, owner) +
+                QStringLiteral(") : l'enregistrer donnerait votre texte aux droits d'accès "
+                               "qu'il lui a choisis, ou la lui prendrait. Elle est laissée telle "
+                               "quelle.\nDemandez à cet utilisateur de vous laisser la note, puis "
+                               "validez de nouveau.")};
+}
+
+QString madePrivate(gid_t group)
+{
+    const struct group *found = ::getgrgid(group);
+    return QStringLiteral(
+               "La note est enregistrée, mais pour vous seul (droits 0600) : son groupe (") +
+           quotedName(found != nullptr ? found->gr_name : nullptr, group) +
+           QStringLiteral(") n'est pas l'un des vôtres, et ses membres auraient pu lire votre "
+                          "texte.");
 }
 
 SaveResult notConfirmed(int error)
@@ -87,6 +125,13 @@ SaveResult placementFailed(const Placement &placement, bool existing)
         break;
     case Outcome::Unconfirmed:
         return notConfirmed(placement.error);
+    case Outcome::Unverified:
+        return refused(
+            QStringLiteral("Le nouveau texte a pris la place de la note, mais le journal "
+                           "n'a pas pu vérifier que son nom mène bien au fichier qu'il "
+                           "vient d'écrire : ") +
+                systemErrorText(placement.error) + u'.',
+            placement.error);
     case Outcome::NotPlaced:
         if (placement.error == EEXIST && !existing)
             return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre "
@@ -117,6 +162,15 @@ SaveResult placementFailed(const Placement &placement, bool existing)
                            CodePage::toText(placement.keptAs) +
                            QStringLiteral(" » du même dossier : renommez-le, ou validez de "
                                           "nouveau."),
+                       placement.error);
+    case Outcome::Waiting:
+        return refused(QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette "
+                                      "note dans le fichier caché « ") +
+                           CodePage::toText(placement.keptAs) +
+                           QStringLiteral(" » du même dossier, dont le journal a besoin pour "
+                                          "écrire la note sans risque ; il ne l'écrase pas. "
+                                          "Choisissez de nouveau le jour pour reprendre ce texte, "
+                                          "ou supprimez ce fichier. Rien n'a été modifié."),
                        placement.error);
     case Outcome::Lost:
         return refused(QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +

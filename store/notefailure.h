@@ -5,9 +5,11 @@
 
 #include <QString>
 
-// The French words of a save or an erase that failed: the cause, what is now on the disk, and,
-// since nothing typed is ever lost, that the typing is still in the window and what the user can
-// do about the cause (free some space, make the folder writable, copy the text elsewhere).
+#include <sys/types.h>
+
+// The French words of a save or an erase that failed: the cause, what is now on the disk, and
+// what the user can do about the cause (free some space, make the folder writable). That the
+// typing is kept, the window says once.
 namespace NoteFailure {
 
 // A save refused for reason, whose system cause is error (0 when there is none).
@@ -16,10 +18,17 @@ SaveResult refused(const QString &reason, int error);
 SaveResult unchanged(const QString &step, int error);
 // The note holds its new content, but the system did not confirm that it is on the disk.
 SaveResult notConfirmed(int error);
+// A step before the note took its new content failed, and the file of the new content could not
+// be removed: it stays under left.
+SaveResult leftBehind(const QString &step, int error, const QByteArray &left);
 // The new file beside the note could not be made.
 SaveResult creationRefused(bool existing, int error);
 // What a placing that did not end in Placed left on the disk.
 SaveResult placementFailed(const Placement &placement, bool existing);
+// The note at the note's name is owner's, not the user's.
+SaveResult notUsersNote(uid_t owner);
+// The notice of a save that made the user's own note of group his alone.
+QString madePrivate(gid_t group);
 // The note's name is taken by something other than a regular file.
 QString notRegular();
 

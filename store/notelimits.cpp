@@ -12,18 +12,26 @@ constexpr qint64 FirstScreenLines = 16;
 // character on the first screen about 700 ns more.
 constexpr qint64 LineCost = 120;
 constexpr qint64 FirstScreenByteCost = 22;
+// A control character there about 2 µs more (a line of 2.9 MB of NUL bytes took 3.4 s here,
+// of tabs 2.7 s, of letters 0.9 s).
+constexpr qint64 FirstScreenControlCost = 60;
 // About two seconds.
 constexpr qint64 MaximumCost = MaximumNoteSize;
 
-// What the box holds in memory: the text itself in UTF-16 and its copy in the document, about
-// 100 bytes for each line, and about 40 bytes for each character it lays out.
+// What the box takes in memory at its peak, while it is filled: the text itself in UTF-16 and its
+// copy in the document, about 40 bytes for each character it lays out, and for each line far
+// more than it keeps after (549,000 empty lines take 238 MB more at the peak, some 430 bytes
+// each): with room for less, the diary died inside Qt instead of warning.
 constexpr qint64 MemoryPerByte = 8;
-constexpr qint64 MemoryPerLine = 110;
+constexpr qint64 MemoryPerLine = 600;
 constexpr qint64 MemoryPerFirstScreenByte = 45;
+// A tab there takes about 50 bytes more than a letter, at the peak.
+constexpr qint64 MemoryPerFirstScreenControl = 60;
 
 qint64 cost(const NoteShape &shape)
 {
-    return shape.bytes + LineCost * shape.lines + FirstScreenByteCost * shape.firstScreenBytes;
+    return shape.bytes + LineCost * shape.lines + FirstScreenByteCost * shape.firstScreenBytes +
+           FirstScreenControlCost * shape.firstScreenControls;
 }
 
 // The length of the line break at the start of bytes, 0 when there is none.
@@ -51,9 +59,13 @@ NoteShape NoteShape::of(QByteArrayView bytes)
     shape.firstScreenBytes = bytes.size();
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = breakAt(bytes, at);
-        at += qMax<qsizetype>(length, 1);
-        if (length == 0)
+        if (length == 0) {
+            const uchar c = uchar(bytes[at++]);
+            if ((c < 0x20 || c == 0x7f) && shape.lines <= FirstScreenLines)
+                ++shape.firstScreenControls;
             continue;
+        }
+        at += length;
         if (shape.lines == FirstScreenLines)
             shape.firstScreenBytes = at;
         ++shape.lines;
@@ -69,7 +81,8 @@ bool NoteShape::fits() const
 qint64 NoteShape::boxMemory() const
 {
     return MemoryPerByte * bytes + MemoryPerLine * lines +
-           MemoryPerFirstScreenByte * firstScreenBytes;
+           MemoryPerFirstScreenByte * firstScreenBytes +
+           MemoryPerFirstScreenControl * firstScreenControls;
 }
 
 QString noteLimitsText()
@@ -79,7 +92,7 @@ QString noteLimitsText()
     const qint64 oneLine = MaximumCost / (1 + FirstScreenByteCost);
     return QStringLiteral("au plus %1 Mio, et moins pour une note de nombreuses lignes (au plus "
                           "%2 lignes) ou de très longues lignes (au plus %3 Mio sur une seule "
-                          "ligne)")
+                          "ligne, moins encore de tabulations ou de caractères de contrôle)")
         .arg(MaximumNoteSize >> 20)
         .arg(french.toString(emptyLines))
         .arg(french.toString(double(oneLine) / (1 << 20), 'f', 1));

@@ -19,6 +19,9 @@ struct NoteShape
     qint64 lines = 1;
     // Bytes of the lines that the box shows at once, with their line breaks.
     qint64 firstScreenBytes = 0;
+    // Control characters among them (tabs, NUL and the others below a space, and DEL), which
+    // the box lays out three or four times slower than letters, and tabs with more memory.
+    qint64 firstScreenControls = 0;
 
     static NoteShape of(QByteArrayView bytes);
 

@@ -3,7 +3,10 @@
 #include "codepage.h"
 #include "systemerror.h"
 
+#include <QHash>
+
 #include <cerrno>
+#include <sys/stat.h>
 
 NoteStamp NoteStamp::noNote()
 {
@@ -12,44 +15,57 @@ NoteStamp NoteStamp::noNote()
     return stamp;
 }
 
+void NoteStamp::Digest::add(QByteArrayView piece)
+{
+    m_first = qHash(piece, m_first);
+    m_second = qHash(piece, m_second);
+    m_size += piece.size();
+}
+
+NoteStamp NoteStamp::Digest::stamp() const
+{
+    NoteStamp stamp;
+    stamp.m_kind = Kind::File;
+    for (const qint64 part : {qint64(m_first), qint64(m_second), m_size})
+        stamp.m_digest += QByteArray::number(part, 16) + ' ';
+    return stamp;
+}
+
+NoteStamp NoteStamp::ofBytes(QByteArrayView bytes)
+{
+    Digest digest;
+    for (qsizetype done = 0; done < bytes.size(); done += Digest::PieceSize)
+        digest.add(bytes.sliced(done, qMin(Digest::PieceSize, bytes.size() - done)));
+    return digest.stamp();
+}
+
+NoteStamp NoteStamp::unreadNote()
+{
+    NoteStamp stamp;
+    stamp.m_kind = Kind::File;
+    return stamp;
+}
+
 NoteStamp NoteStamp::current(const QString &notePath)
 {
     struct stat status = {};
-    const int result = ::stat(CodePage::toBytes(notePath).constData(), &status);
-    return fromStatus(result, status);
-}
-
-NoteStamp NoteStamp::at(int folder, const QByteArray &name)
-{
-    struct stat status = {};
-    const int result = ::fstatat(folder, name.constData(), &status, 0);
-    return fromStatus(result, status);
-}
-
-NoteStamp NoteStamp::of(int fd)
-{
-    struct stat status = {};
-    const int result = ::fstat(fd, &status);
-    return fromStatus(result, status);
-}
-
-NoteStamp NoteStamp::fromStatus(int result, const struct stat &status)
-{
     NoteStamp stamp;
-    if (result != 0) {
-        // A missing folder on the way is no note either; any other failure says nothing of
-        // what lies there.
-        stamp.m_kind = errno == ENOENT || errno == ENOTDIR ? Kind::NoNote : Kind::LookFailed;
-        stamp.m_error = stamp.m_kind == Kind::LookFailed ? errno : 0;
+    if (::stat(CodePage::toBytes(notePath).constData(), &status) == 0) {
+        stamp.m_kind = S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
         return stamp;
     }
-    stamp.m_kind = S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
-    stamp.m_device = status.st_dev;
-    stamp.m_inode = status.st_ino;
-    stamp.m_size = status.st_size;
-    stamp.m_seconds = status.st_mtim.tv_sec;
-    stamp.m_nanoseconds = status.st_mtim.tv_nsec;
+    // A missing folder on the way is no note either; any other failure says nothing of what lies
+    // there.
+    stamp.m_kind = errno == ENOENT || errno == ENOTDIR ? Kind::NoNote : Kind::LookFailed;
+    stamp.m_error = stamp.m_kind == Kind::LookFailed ? errno : 0;
     return stamp;
+}
+
+bool operator==(const NoteStamp &a, const NoteStamp &b)
+{
+    if (a.m_kind != b.m_kind || a.m_error != b.m_error)
+        return false;
+    return !a.isNote() || (a.bytesKnown() && a.m_digest == b.m_digest);
 }
 
 QString NoteStamp::problem() const

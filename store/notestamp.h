@@ -3,12 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include <sys/stat.h>
-
-// What lay at a note's name when the diary last looked: the file (its device, inode, size and
-// modification time to the nanosecond), no note at all, or a look that failed. Two stamps are
-// equal when they describe the same file with the same content as far as the system tells, so
-// that a note another program changed, made or erased since it was shown is seen as such.
+// What lay at a note's name when the diary last looked: a note and a digest of its bytes, no
+// note at all, something else, or a look that failed. Two stamps are equal when neither found a
+// note, or both found notes of the same bytes: a note whose time alone changed is the same note,
+// and one whose bytes changed is another whatever its time says (some file systems never update
+// it, and any program may put it back).
 class NoteStamp
 {
 public:
@@ -18,31 +17,47 @@ public:
 
     // What a look finds where there is no note.
     static NoteStamp noNote();
+    // Digests a note's bytes given piece after piece: each whole piece of PieceSize bytes, then
+    // what is left. Two chains of Qt's hash, of different seeds: a few milliseconds for the
+    // largest note, and no two texts that share a digest by chance.
+    class Digest
+    {
+    public:
+        static constexpr qsizetype PieceSize = qsizetype(64) * 1024;
+        void add(QByteArrayView piece);
+        NoteStamp stamp() const;
 
-    // One look at notePath, links followed, as the reader opens it.
+    private:
+        size_t m_first = 0x243f6a88;
+        size_t m_second = 0x85a308d3;
+        qint64 m_size = 0;
+    };
+
+    // A note holding bytes.
+    static NoteStamp ofBytes(QByteArrayView bytes);
+    // A note whose bytes could not be read: equal to no other stamp.
+    static NoteStamp unreadNote();
+
+    // One look at what lies at notePath, links followed, reading nothing: a note found so has
+    // no bytes known, and is equal to no other stamp (see ReadNoteStamp).
     static NoteStamp current(const QString &notePath);
-    // One look at name in the folder open at folder, links followed.
-    static NoteStamp at(int folder, const QByteArray &name);
-    // The file behind an open descriptor; a failed look when the system cannot tell.
-    static NoteStamp of(int fd);
 
     Kind kind() const { return m_kind; }
     // A regular file lies at the name.
     bool isNote() const { return m_kind == Kind::File; }
     bool lookFailed() const { return m_kind == Kind::LookFailed; }
+    // A note whose bytes are known.
+    bool bytesKnown() const { return isNote() && !m_digest.isEmpty(); }
     // Why the look failed, in French ("permission refusée"); empty when it did not.
     QString problem() const;
+    // The errno of the failed look, else 0.
+    int error() const { return m_error; }
 
-    friend bool operator==(const NoteStamp &, const NoteStamp &) = default;
+    friend bool operator==(const NoteStamp &a, const NoteStamp &b);
 
 private:
-    static NoteStamp fromStatus(int result, const struct stat &status);
-
     Kind m_kind = Kind::NotLooked;
     int m_error = 0;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    off_t m_size = 0;
-    long long m_seconds = 0;
-    long m_nanoseconds = 0;
+    // For a note: the digest of its bytes (Digest), empty when they were not read.
+    QByteArray m_digest;
 };

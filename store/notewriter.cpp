@@ -1,10 +1,12 @@
 #include "notewriter.h"
 
 #include "codepage.h"
+#include "noteattributes.h"
 #include "noteentry.h"
 #include "notefailure.h"
 #include "notelimits.h"
 #include "notenaming.h"
+#include "notestamp.h"
 #include "systemerror.h"
 #include "temporarynote.h"
 
@@ -138,46 +140,77 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
             EFBIG);
 
     TemporaryNote temporary(folder);
-    if (const int error = temporary.create())
-        return NoteFailure::creationRefused(existing, error);
-    if (existing) {
-        if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
-            return NoteFailure::unchanged(
-                QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
-                               "pas être gardés"),
-                error);
+    // A failure before the note is touched leaves nothing of the save's beside it, or says what.
+    const auto unchanged = [&temporary](const QString &step, int error) {
+        const QByteArray left = temporary.discard();
+        return left.isEmpty() ? NoteFailure::unchanged(step, error)
+                              : NoteFailure::leftBehind(step, error, left);
+    };
+    if (const int error = temporary.create()) {
+        const QByteArray left = temporary.discard();
+        return left.isEmpty() ? NoteFailure::creationRefused(existing, error)
+                              : NoteFailure::leftBehind(
+                                    QStringLiteral("Le fichier du nouveau texte ne peut pas être "
+                                                   "préparé"),
+                                    error, left);
     }
-    if (const int error = temporary.setMode(existing ? note.st_mode & 07777 : NewNoteMode))
-        return NoteFailure::unchanged(
-            QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"), error);
+    // The note's rights are kept only where they are the user's own: another user's rights, or
+    // those of a group the user is not in, would show the text to people the user never chose.
+    // (A file system without modes gives every file the same ones.)
+    const bool ownersKept = existing && temporary.keepsModes();
+    if (ownersKept && note.st_uid != ::geteuid()) {
+        const QByteArray left = temporary.discard();
+        return left.isEmpty()
+                   ? NoteFailure::notUsersNote(note.st_uid)
+                   : NoteFailure::leftBehind(
+                         QStringLiteral("La note appartient à un autre utilisateur"), EPERM, left);
+    }
+    const bool madePrivate = ownersKept && !isUsersGroup(note.st_gid);
+    const bool rightsKept = existing && !madePrivate;
+    if (rightsKept) {
+        if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
+            return unchanged(QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
+                                            "pas être gardés"),
+                             error);
+    }
+    if (const int error = temporary.setMode(rightsKept ? note.st_mode & 07777 : NewNoteMode))
+        return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
+                         error);
     if (existing) {
-        if (const int error = temporary.copyAttributes(old.get()))
-            return NoteFailure::unchanged(
-                QStringLiteral("La liste d'accès ou les attributs de la note ne "
-                               "peuvent pas être gardés"),
-                error);
+        if (const int error = temporary.copyAttributes(old.get(), rightsKept))
+            return unchanged(QStringLiteral("La liste d'accès ou les attributs de la note ne "
+                                            "peuvent pas être gardés"),
+                             error);
     }
     if (const int error = temporary.write(bytes))
-        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être écrite en entier"),
-                                      error);
+        return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
     if (const int error = temporary.sync())
-        return NoteFailure::unchanged(
-            QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
+        return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
 
     const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
     if (placement.outcome != Placement::Outcome::Placed) {
+        // What the save did not place, it removes; what it cannot remove, it names.
+        if (const QByteArray left = temporary.discard(); !left.isEmpty())
+            return NoteFailure::leftBehind(
+                QStringLiteral("La note ne peut pas prendre son nouveau contenu"), placement.error,
+                left);
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
-        if (placement.outcome == Placement::Outcome::Unconfirmed)
-            return written(std::move(failed), NoteStamp::at(folder, name));
+        if (placement.outcome == Placement::Outcome::Unconfirmed ||
+            placement.outcome == Placement::Outcome::Unverified)
+            return written(std::move(failed), NoteStamp::ofBytes(bytes));
         return failed;
     }
-    // The file now at the note's name, as the window will remember it.
-    const NoteStamp placed = NoteStamp::at(folder, name);
+    // What the note now holds, as the window will remember it.
+    const NoteStamp placed = NoteStamp::ofBytes(bytes);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
     if (::fsync(folder) != 0)
         return written(NoteFailure::notConfirmed(errno), placed);
-    return written({true, {}, {}}, placed);
+    SaveResult saved;
+    saved.saved = true;
+    if (madePrivate)
+        saved.notice = NoteFailure::madePrivate(note.st_gid);
+    return written(std::move(saved), placed);
 }
 
 } // namespace
@@ -193,8 +226,13 @@ SaveResult SaveNote(const QString &notePath, const QString &text, NoteCoding cod
 
 EraseResult EraseNote(const QString &notePath)
 {
-    if (!NoteExists(notePath))
+    // A look that fails is no proof that there is no note.
+    NoteStamp found;
+    if (!NoteExists(notePath, &found)) {
+        if (found.lookFailed())
+            return NoteFailure::eraseRefused(found.problem(), found.error());
         return {EraseResult::Status::NoNote, {}};
+    }
     const auto systemFailed = [](const QString &what, int error) {
         return NoteFailure::eraseRefused(
             what + QStringLiteral(" : ") + systemErrorText(error) + u'.', error);

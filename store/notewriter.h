@@ -10,13 +10,16 @@ struct SaveResult
 {
     bool saved = false;
     QString reason;
-    // The file the save put at the note's name, even when its durability is in doubt; not looked
-    // at (NotLooked) when the note was left as it was.
+    // What the save put at the note's name, even when its durability is in doubt; not looked at
+    // (NotLooked) when the note was left as it was.
     NoteStamp stamp = {};
     // The coding the text was written in, with that stamp.
     NoteCoding coding = NoteCoding::Utf8;
     // The note was in Windows-1252 and is now in UTF-8, which the user is to be told once.
     bool becameUtf8 = false;
+    // What the user must know of a save that succeeded, in French: that the note's rights were
+    // not kept, and why. Empty when there is nothing to say.
+    QString notice = {};
 };
 
 // What became of an erase; reason says in French why it failed.
@@ -33,12 +36,14 @@ struct EraseResult
 // its bytes. The save is
 // atomic and durable: the note is either exactly as it was or exactly the new bytes, written to
 // the disk, with the former note's mode, access list and extended attributes, and its group
-// where the user may give it. A note without its owner's write bit, or that the user may not
-// write, is never replaced, nor is a note made larger than the diary can read again (see
-// NoteShape). A symbolic link at the note's name is followed only when it is the user's or the
-// folder owner's. Nothing else in the folder is touched. Where the file system cannot rename
-// over a file, the note is written into while its new content waits whole under a hidden name
-// beside it. A failed save says why, what is on the disk, and what the user can do.
+// (and owner, for root). Those rights are kept only when they are the user's own: another user's
+// note is never replaced, and the user's own note of a group he is not in becomes his alone
+// (0600, his group, no access list), which the notice says. A note without its owner's write
+// bit, or that the user may not write, is never replaced, nor is a note made larger than the diary
+// can read again (see NoteShape). A symbolic link at the note's name is followed only when it is
+// the user's or the folder owner's. Nothing else in the folder is touched. Where the file system
+// cannot rename over a file, the note is written into while its new content waits whole under a
+// hidden name beside it. A failed save says why, what is on the disk, and what the user can do.
 SaveResult SaveNote(const QString &notePath, const QString &text,
                     NoteCoding coding = NoteCoding::Utf8);
 

@@ -24,7 +24,7 @@ FolderLookup notFound(const QString &why)
                 QStringLiteral(").")};
 }
 
-FolderLookup moved()
+FolderLookup notFoundAnyMore()
 {
     return notFound(
         QStringLiteral("il a été déplacé ou supprimé pendant que le journal était ouvert"));
@@ -53,6 +53,25 @@ struct Identity
     ino_t inode = 0;
 
     friend bool operator==(const Identity &, const Identity &) = default;
+};
+
+// What the running program's file looked like at start: a folder that comes back at the
+// program's path (a stick put back, a network folder mounted again) is known by it, its own
+// identity being the mount's.
+struct ProgramFile
+{
+    QByteArray name;
+    off_t size = 0;
+    struct timespec modified = {};
+
+    // Whether folder holds a regular file of that name, size and modification time.
+    bool isIn(const QByteArray &folder) const
+    {
+        struct stat status = {};
+        return ::stat((folder + '/' + name).constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+               status.st_size == size && status.st_mtim.tv_sec == modified.tv_sec &&
+               status.st_mtim.tv_nsec == modified.tv_nsec;
+    }
 };
 
 // The folder's identity; none when it cannot be looked at.
@@ -85,25 +104,32 @@ FolderSource programFolder()
     struct stat self = {};
     struct stat found = {};
     const QByteArray folder = folderOf(path);
-    const std::optional<Identity> identity = identityOf(folder);
+    std::optional<Identity> identity = identityOf(folder);
     const FileDescriptor selfFile(::open(SelfLink, O_PATH | O_CLOEXEC));
     if (!selfFile.isOpen() || ::fstat(selfFile.get(), &self) != 0 ||
         ::stat(path.constData(), &found) != 0 || found.st_dev != self.st_dev ||
         found.st_ino != self.st_ino || !identity)
-        return alwaysLost(moved());
+        return alwaysLost(notFoundAnyMore());
 
-    return [folder, identity]() -> FolderLookup {
-        if (identityOf(folder) == identity)
+    const ProgramFile program{path.mid(path.lastIndexOf('/') + 1), found.st_size, found.st_mtim};
+    return [folder, identity, program]() mutable -> FolderLookup {
+        const std::optional<Identity> now = identityOf(folder);
+        if (now == identity)
             return {CodePage::toText(folder), {}};
         // Moved: the system follows the executable, or what was its file, to its new place.
         int lookError = 0;
-        QByteArray now = executablePath(&lookError);
-        if (now.endsWith(Deleted))
-            now.chop(Deleted.size());
-        const QByteArray nowFolder = folderOf(now);
-        if (lookError == 0 && identityOf(nowFolder) == identity)
-            return {CodePage::toText(nowFolder), {}};
-        return moved();
+        QByteArray moved = executablePath(&lookError);
+        if (moved.endsWith(Deleted))
+            moved.chop(Deleted.size());
+        const QByteArray movedFolder = folderOf(moved);
+        if (lookError == 0 && identityOf(movedFolder) == identity)
+            return {CodePage::toText(movedFolder), {}};
+        // Mounted again: another folder at the same path, holding this very program.
+        if (now && program.isIn(folder)) {
+            identity = now;
+            return {CodePage::toText(folder), {}};
+        }
+        return notFoundAnyMore();
     };
 }
 

@@ -42,6 +42,40 @@ QString noMemory()
                           "choisissez de nouveau le jour.");
 }
 
+// What the system tells of a file: enough to see that it did not change while it was read.
+struct FileState
+{
+    bool looked = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long seconds = 0;
+    long nanoseconds = 0;
+
+    static FileState from(int result, const struct stat &status)
+    {
+        if (result != 0)
+            return {};
+        return {true,           status.st_dev,         status.st_ino,
+                status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    }
+    static FileState of(int fd)
+    {
+        struct stat status = {};
+        const int result = ::fstat(fd, &status);
+        return from(result, status);
+    }
+    // Links followed, as the note is opened.
+    static FileState at(const QByteArray &path)
+    {
+        struct stat status = {};
+        const int result = ::stat(path.constData(), &status);
+        return from(result, status);
+    }
+
+    friend bool operator==(const FileState &, const FileState &) = default;
+};
+
 enum class Outcome { Read, Changed, Refused };
 
 struct Attempt
@@ -57,31 +91,56 @@ Attempt refused(const QString &problem)
     return {Outcome::Refused, {}, {}, problem};
 }
 
-// Reads the whole file once; Changed when it did not hold still while it was read.
-Attempt readOnce(const QString &path, const QByteArray &pathBytes)
+// The note at pathBytes, open for reading through a link there only when the link may be
+// followed, and a regular file; else problem says why not. Non-blocking, so that a FIFO in the
+// note's place cannot hang the diary; it is then refused as not being a regular file.
+FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem)
 {
-    // Through a link at the note's name only when the link may be followed. Non-blocking, so
-    // that a FIFO in the note's place cannot hang the diary; it is then refused as not being a
-    // regular file.
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const NoteLink link = judgeNoteLink(pathBytes);
-    if (link.kind == NoteLink::Kind::Foreign)
-        return refused(foreignLinkReason());
-    if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown)
-        return refused(systemProblem(link.error));
+    if (link.kind == NoteLink::Kind::Foreign) {
+        *problem = foreignLinkReason();
+        return FileDescriptor();
+    }
+    if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown) {
+        *problem = systemProblem(link.error);
+        return FileDescriptor();
+    }
     const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
-    const FileDescriptor file(::open(opened.constData(), Flags));
-    if (file.get() < 0)
-        return refused(systemProblem(errno));
+    FileDescriptor file(::open(opened.constData(), Flags));
+    if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
+        *problem = systemProblem(errno);
+        return FileDescriptor();
+    }
+    if (!S_ISREG(status->st_mode)) {
+        *problem = QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire.");
+        return FileDescriptor();
+    }
+    if (status->st_size < 0 || status->st_size > MaximumNoteSize) {
+        *problem = tooLarge();
+        return FileDescriptor();
+    }
+    return file;
+}
 
+// Whether the file open at file, of size bytes when it was opened, held still while done bytes
+// were read from it, and is still the file at the note's name.
+bool heldStill(int file, const FileState &before, qint64 done, const QByteArray &pathBytes)
+{
+    const FileState after = FileState::of(file);
+    return done == before.size && before.looked && after == before &&
+           FileState::at(pathBytes) == after;
+}
+
+// Reads the whole file once; Changed when it did not hold still while it was read.
+Attempt readOnce(const QByteArray &pathBytes)
+{
     struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
-        return refused(systemProblem(errno));
-    if (!S_ISREG(status.st_mode))
-        return refused(QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire."));
-    if (status.st_size < 0 || status.st_size > MaximumNoteSize)
-        return refused(tooLarge());
-    const NoteStamp before = NoteStamp::of(file.get());
+    QString problem;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    if (!file.isOpen())
+        return refused(problem);
+    const FileState before = FileState::of(file.get());
 
     // One byte more than the size, to see a file that grew.
     Attempt attempt;
@@ -100,19 +159,56 @@ Attempt readOnce(const QString &path, const QByteArray &pathBytes)
         done += count;
     }
     attempt.bytes.truncate(done);
-    attempt.stamp = NoteStamp::of(file.get());
     // Shrunk or grown, written meanwhile, or no longer the file at the note's name.
-    const bool steady = done == status.st_size && attempt.stamp == before &&
-                        NoteStamp::current(path) == attempt.stamp;
+    const bool steady = heldStill(file.get(), before, done, pathBytes);
     attempt.outcome = steady ? Outcome::Read : Outcome::Changed;
+    if (steady)
+        attempt.stamp = NoteStamp::ofBytes(attempt.bytes);
     return attempt;
+}
+
+// The stamp of the note's bytes, read once in pieces of which no copy is kept, so that it takes
+// no memory whatever the note's size; nothing when the note did not hold still.
+std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
+{
+    struct stat status = {};
+    QString problem;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    if (!file.isOpen())
+        return NoteStamp::unreadNote();
+    const FileState before = FileState::of(file.get());
+    NoteStamp::Digest digest;
+    char piece[NoteStamp::Digest::PieceSize];
+    qint64 done = 0;
+    for (bool end = false; !end;) {
+        // A whole piece each time, as the digest wants, short reads filled up.
+        qsizetype filled = 0;
+        while (filled < qsizetype(sizeof piece)) {
+            const ssize_t count = ::read(file.get(), piece + filled, sizeof piece - size_t(filled));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return NoteStamp::unreadNote();
+            if (count == 0) {
+                end = true;
+                break;
+            }
+            filled += count;
+        }
+        if (filled > 0)
+            digest.add(QByteArrayView(piece, filled));
+        done += filled;
+    }
+    if (!heldStill(file.get(), before, done, pathBytes))
+        return std::nullopt;
+    return digest.stamp();
 }
 
 std::optional<QString> readText(const QString &path, NoteRead &read)
 {
     const QByteArray pathBytes = CodePage::toBytes(path);
     for (int i = 0; i < ReadAttempts; ++i) {
-        Attempt attempt = readOnce(path, pathBytes);
+        Attempt attempt = readOnce(pathBytes);
         if (attempt.outcome == Outcome::Refused) {
             read.problem = attempt.problem;
             return std::nullopt;
@@ -140,6 +236,23 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
 }
 
 } // namespace
+
+NoteStamp ReadNoteStamp(const QString &path)
+{
+    NoteStamp look = NoteStamp::current(path);
+    if (!look.isNote())
+        return look;
+    try {
+        const QByteArray pathBytes = CodePage::toBytes(path);
+        for (int i = 0; i < ReadAttempts; ++i) {
+            if (const std::optional<NoteStamp> stamp = digestOnce(pathBytes))
+                return *stamp;
+        }
+    } catch (const std::bad_alloc &) {
+        // Too little memory even for its name: its bytes stay unknown.
+    }
+    return NoteStamp::unreadNote();
+}
 
 QString readWarning(const QString &path)
 {

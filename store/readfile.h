@@ -10,13 +10,17 @@
 
 class Messenger;
 
+// What lies at path now, a note's bytes read as ReadFileText reads them, warning no one: a note
+// that cannot be read gives a stamp equal to no other.
+NoteStamp ReadNoteStamp(const QString &path);
+
 // The read warning: "Impossible de lire le fichier " and the path.
 QString readWarning(const QString &path);
 
 // What a read found besides the text.
 struct NoteRead
 {
-    // The very file that was read, and the coding of its text; left alone when nothing was read.
+    // The bytes that were read, and the coding of their text; left alone when nothing was read.
     NoteStamp stamp;
     NoteCoding coding = NoteCoding::Utf8;
     // Why the note could not be read and what the user can do, in French; empty when it was.

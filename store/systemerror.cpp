@@ -40,7 +40,29 @@ QString systemErrorText(int error)
         return QStringLiteral("le fichier est occupé");
     case EXDEV:
         return QStringLiteral("le fichier est sur un autre disque");
+    case ENOTCONN:
+    case ENODEV:
+    case ENXIO:
+    case ESHUTDOWN:
+        return QStringLiteral("le disque n'est plus joignable (retiré ou déconnecté)");
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+        return QStringLiteral("le dossier réseau ne répond plus");
+    case EINTR:
+        return QStringLiteral("l'opération a été interrompue");
+    case EAGAIN:
+        return QStringLiteral("le système est momentanément occupé");
+    case EEXIST:
+        return QStringLiteral("un fichier de ce nom existe déjà");
+    case EILSEQ:
+        return QStringLiteral("le système de fichiers n'accepte pas ce nom");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        // Plain words first; the system's own, which may be in English or terse, after them.
+        return QStringLiteral("le système a refusé l'opération (") +
+               QString::fromLocal8Bit(std::strerror(error)) + u')';
     }
 }

@@ -1,8 +1,10 @@
 #include "temporarynote.h"
 
+#include "filecontent.h"
+#include "interruptedsave.h"
 #include "noteattributes.h"
+#include "notelimits.h"
 
-#include <QList>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -35,16 +37,6 @@ QByteArray temporaryName()
     return name;
 }
 
-bool isMemberOf(gid_t group)
-{
-    if (::getegid() == group)
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    QList<gid_t> groups(qMax(count, 0));
-    const int found = ::getgroups(int(groups.size()), groups.data());
-    return groups.first(qMax(found, 0)).contains(group);
-}
-
 // A full disk or a size limit can stop a write part-way: go on until everything is written or
 // the system says why not.
 int writeAll(int file, const QByteArray &bytes)
@@ -63,11 +55,14 @@ int writeAll(int file, const QByteArray &bytes)
     return 0;
 }
 
-// Whether the file called name holds exactly bytes, read afresh.
-bool holds(int folder, const QByteArray &name, const QByteArray &bytes)
+// Reads the file called name afresh: 0 when it holds exactly bytes, the errno of the open or read
+// that failed, or EIO when it holds other bytes (the file system did not keep what it was given).
+int readBack(int folder, const QByteArray &name, const QByteArray &bytes)
 {
     const FileDescriptor file(
         ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return errno;
     QByteArray read(bytes.size() + 1, '\0');
     qsizetype done = 0;
     while (done < read.size()) {
@@ -75,11 +70,13 @@ bool holds(int folder, const QByteArray &name, const QByteArray &bytes)
             ::pread(file.get(), read.data() + done, size_t(read.size() - done), off_t(done));
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
+        if (count < 0)
+            return errno;
+        if (count == 0)
             break;
         done += count;
     }
-    return done == bytes.size() && QByteArrayView(read).first(done) == bytes;
+    return done == bytes.size() && QByteArrayView(read).first(done) == bytes ? 0 : EIO;
 }
 
 // Writes a whole new file called name, flushed; 0 or the errno of the failure.
@@ -119,6 +116,20 @@ TemporaryNote::~TemporaryNote()
 {
     if (!m_temporaryName.isEmpty())
         ::unlinkat(m_folder, m_temporaryName.constData(), 0);
+    if (m_ownsKeptName && !m_keptName.isEmpty())
+        ::unlinkat(m_folder, m_keptName.constData(), 0);
+}
+
+QByteArray TemporaryNote::discard()
+{
+    for (QByteArray *name : {&m_temporaryName, &m_keptName}) {
+        if (name->isEmpty() || (name == &m_keptName && !m_ownsKeptName))
+            continue;
+        if (::unlinkat(m_folder, name->constData(), 0) != 0 && errno != ENOENT)
+            return std::exchange(*name, {});
+        name->clear();
+    }
+    return {};
 }
 
 int TemporaryNote::create()
@@ -177,7 +188,7 @@ int TemporaryNote::takeOwner(uid_t owner, gid_t group)
     if (::geteuid() == 0) {
         if (status.st_uid != owner || status.st_gid != group)
             result = ::fchown(m_file.get(), owner, group);
-    } else if (status.st_gid != group && isMemberOf(group)) {
+    } else if (status.st_gid != group && isUsersGroup(group)) {
         result = ::fchown(m_file.get(), uid_t(-1), group);
     }
     return result == 0 || refusalMeansNoModes(errno) ? 0 : errno;
@@ -195,9 +206,9 @@ int TemporaryNote::setMode(mode_t mode)
     return refusalMeansNoModes(errno) ? 0 : errno;
 }
 
-int TemporaryNote::copyAttributes(int note)
+int TemporaryNote::copyAttributes(int note, bool withAccessList)
 {
-    return copyNoteAttributes(note, m_file.get());
+    return copyNoteAttributes(note, m_file.get(), withAccessList);
 }
 
 int TemporaryNote::write(const QByteArray &bytes)
@@ -266,7 +277,13 @@ Placement TemporaryNote::placeOver(const QByteArray &name)
 // its making and the rename: the note's name must now lead to the very file written here.
 Placement TemporaryNote::confirm(const QByteArray &name)
 {
-    if (!isThisFile(name.constData()))
+    // A look that fails says nothing of whose file it is; a note gone at once was taken away by
+    // another program, as one replaced at once.
+    struct stat status = {};
+    const bool looked = ::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!looked && errno != ENOENT)
+        return {Outcome::Unverified, errno, {}};
+    if (!looked || status.st_dev != m_device || status.st_ino != m_inode)
         return {Outcome::Foreign, 0, {}};
     if (m_file.isOpen() && !m_file.close())
         return {Outcome::Unconfirmed, errno, {}};
@@ -280,12 +297,14 @@ bool TemporaryNote::isThisFile(const char *name) const
            status.st_dev == m_device && status.st_ino == m_inode;
 }
 
-// The new content stays whole under the temporary name until the note holds it, so that at
-// every moment one of the two is whole on the disk. The note is written over, cut to the new
-// length (some file systems ignore O_TRUNC), then read back: a file system that misbehaves in
-// renames may misbehave here too.
+// The new content stays whole under the note's hidden name until the note holds it, so that at
+// every moment one of the two is whole on the disk, and a save cut off is found from the note.
+// The note is written over, cut to the new length (some file systems ignore O_TRUNC), then read
+// back: a file system that misbehaves in renames may misbehave here too.
 Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
 {
+    if (Placement named = nameAfterNote(name); named.outcome != Outcome::Placed)
+        return named;
     FileDescriptor note(
         ::openat(m_folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!note.isOpen())
@@ -297,12 +316,47 @@ Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
         error = errno;
     if (!note.close() && error == 0)
         error = errno;
-    if (error == 0 && !holds(m_folder, name, m_bytes))
-        error = EIO;
+    if (error == 0)
+        error = readBack(m_folder, name, m_bytes);
     if (error != 0)
         return keepAside(error);
-    ::unlinkat(m_folder, m_temporaryName.constData(), 0);
+    // The note holds the text now, whichever save wrote it first.
+    ::unlinkat(m_folder, std::exchange(m_keptName, {}).constData(), 0);
+    return {Outcome::Placed, 0, {}};
+}
+
+// Gives the new content the note's hidden name, and flushes the folder so that the name is on
+// the disk before the note is written into. A file already there is the text of a save cut off
+// earlier: when it holds this very text it stands for this save's file; when the note holds it
+// already it is a leftover, and goes; any other is the user's to take or leave, never written
+// over.
+Placement TemporaryNote::nameAfterNote(const QByteArray &name)
+{
+    const QByteArray kept = interruptedSaveName(name);
+    int error = renameNoReplace(m_folder, m_temporaryName, kept);
+    if (error == EEXIST) {
+        QByteArray waiting;
+        const int unread = readWholeFile(m_folder, kept, MaximumNoteSize, &waiting);
+        if (unread == 0 && waiting == m_bytes) {
+            m_keptName = kept;
+            return ::fsync(m_folder) == 0 ? Placement{Outcome::Placed, 0, {}}
+                                          : Placement{Outcome::NotPlaced, errno, {}};
+        }
+        if (unread != ENOENT && (unread != 0 || readBack(m_folder, name, waiting) != 0))
+            return {Outcome::Waiting, EEXIST, kept};
+        if (::unlinkat(m_folder, kept.constData(), 0) != 0 && errno != ENOENT)
+            return {Outcome::NotPlaced, errno, {}};
+        error = renameNoReplace(m_folder, m_temporaryName, kept);
+    }
+    if (error == EEXIST)
+        return {Outcome::Waiting, EEXIST, kept};
+    if (error != 0)
+        return {Outcome::NotPlaced, error, {}};
     m_temporaryName.clear();
+    m_keptName = kept;
+    m_ownsKeptName = true;
+    if (::fsync(m_folder) != 0)
+        return {Outcome::NotPlaced, errno, {}};
     return {Outcome::Placed, 0, {}};
 }
 
@@ -349,6 +403,8 @@ Placement TemporaryNote::writeAgain(const QByteArray &name, int error)
 
 Placement TemporaryNote::keepAside(int error)
 {
+    if (!m_keptName.isEmpty())
+        return {Outcome::KeptAside, error, std::exchange(m_keptName, {})};
     return {Outcome::KeptAside, error, std::exchange(m_temporaryName, {})};
 }
 

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "commandbutton.h"
 #include "iconpicture.h"
+#include "interruptedsave.h"
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
@@ -182,7 +183,8 @@ void FormOrvane::Calendar1_Click()
     }
     NoteStamp found;
     if (NoteExists(m_notePath, &found)) {
-        showNote();
+        if (showNote())
+            offerInterruptedSave();
         if (!m_otherNotePath.isEmpty())
             m_messenger.warn(
                 QStringLiteral("Le %1 a deux notes : l'une porte son nom écrit en UTF-8, "
@@ -203,6 +205,7 @@ void FormOrvane::Calendar1_Click()
     }
     m_shownPath = m_notePath;
     m_shownStamp = found;
+    offerInterruptedSave();
 }
 
 void FormOrvane::Text1_Change()
@@ -244,10 +247,14 @@ void FormOrvane::BtValider_Click()
             m_shownStamp = result.stamp;
             m_shownCoding = result.coding;
         }
-        if (!result.saved)
+        if (!result.saved) {
             m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
-        else
+        } else {
             m_announcer->announce(QStringLiteral("Note enregistrée"));
+            // The note's rights were not kept: the user must know who may read it now.
+            if (!result.notice.isEmpty())
+                m_messenger.warn(m_notePath + u'\n' + result.notice);
+        }
         // Once: the note is in UTF-8 from now on.
         if (written && result.becameUtf8)
             m_messenger.warn(
@@ -324,19 +331,46 @@ bool FormOrvane::TakeSelectedDay()
     return folder.found();
 }
 
-void FormOrvane::showNote()
+bool FormOrvane::showNote()
 {
     NoteRead read;
     const std::optional<QString> text = ReadFileText(m_notePath, m_messenger, &read);
     if (!text) {
         putInBox({});
         markUnreadable(read.problem);
-        return;
+        return false;
     }
     putInBox(*text);
     m_shownPath = m_notePath;
     m_shownStamp = read.stamp;
     m_shownCoding = read.coding;
+    return true;
+}
+
+void FormOrvane::offerInterruptedSave()
+{
+    const InterruptedSave interrupted = FindInterruptedSave(m_notePath);
+    if (interrupted.kind == InterruptedSave::Kind::None)
+        return;
+    const QString what =
+        QStringLiteral("Une sauvegarde de la note du %1 a été interrompue avant sa fin : la note "
+                       "peut être incomplète. Le texte entier de cette sauvegarde est resté dans "
+                       "le fichier caché « %2 » de son dossier.")
+            .arg(m_dateText, interrupted.fileName);
+    if (interrupted.kind == InterruptedSave::Kind::Unreadable) {
+        m_messenger.warn(what + u' ' + interrupted.problem);
+        return;
+    }
+    if (!m_messenger.ask(what + QStringLiteral("\n\nVoulez-vous reprendre ce texte ? Il prend "
+                                               "alors la place de la note. Si vous le laissez, la "
+                                               "note et ce fichier restent tels quels."),
+                         QStringLiteral("Reprendre le texte"),
+                         QStringLiteral("Laisser le fichier")))
+        return;
+    // Taken as if typed, and saved at once: the note then holds it, and the hidden file goes.
+    putInBox(interrupted.text);
+    setPendingEdit(true);
+    BtValider_Click();
 }
 
 void FormOrvane::putInBox(const QString &text)
@@ -358,10 +392,15 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, con
     // A day shown without a note, or not shown at all (the calendar moved without a load), has
     // nothing to lose where there is still no note.
     const NoteStamp shown = m_shownPath == m_notePath ? m_shownStamp : NoteStamp::noNote();
-    if (found == shown)
+    // Decided on the note's bytes, never on its times.
+    const NoteStamp now = found.isNote() ? ReadNoteStamp(m_notePath) : found;
+    if (now == shown)
         return true;
     QString what;
-    if (m_shownPath != m_notePath)
+    if (now.isNote() && !now.bytesKnown())
+        what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
+                              "programme l'a modifiée depuis qu'elle est affichée.");
+    else if (m_shownPath != m_notePath)
         what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
     else if (!shown.isNote())
         what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "

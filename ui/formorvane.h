@@ -40,13 +40,16 @@ private:
     // False when the note folder cannot be found: NotePath is then empty.
     bool TakeSelectedDay();
     // Puts the note read from NotePath into the box and remembers it; otherwise empties the box
-    // and marks the note as unreadable.
-    void showNote();
+    // and marks the note as unreadable. True when the note is shown.
+    bool showNote();
+    // Where a save of the day shown was cut off, tells the user and offers to take its text.
+    void offerInterruptedSave();
     // Puts text into the box, and hands back the memory of a much larger text it replaced.
     void putInBox(const QString &text);
     void markUnreadable(const QString &problem);
-    // Whether the note now at NotePath (found) is the one the box was filled from, or the user
-    // says to go on anyway (goOn, the caption of the button that does it).
+    // Whether the note now at NotePath (found, its bytes read again) holds what the box was
+    // filled from, or the user says to go on anyway (goOn, the caption of the button that does
+    // it).
     bool stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn);
     // typingKept: the action left typing in the box, which the user may want to keep.
     void warnNoFolder(const QString &action, bool typingKept);

@@ -1,8 +1,11 @@
 #include "diary.h"
+#include "extragroup.h"
 #include "faultinjection.h"
 #include "notefolder.h"
 #include "notelimits.h"
+#include "notewriter.h"
 #include "permissionsguard.h"
+#include "systemerror.h"
 #include "testchild.h"
 #include "testdays.h"
 #include "testfiles.h"
@@ -74,6 +77,7 @@ rlimit limitAddressSpace(qint64 room)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Faults)
 
 // Each system call of a save or an erase failing in turn, through the window: the user is told
@@ -88,6 +92,12 @@ private slots:
     void saveFault();
     void eraseFault_data();
     void eraseFault();
+    void leftoverSaid_data();
+    void leftoverSaid();
+    void checkAfterPlacingFails_data();
+    void checkAfterPlacingFails();
+    void eraseLookFails_data();
+    void eraseLookFails();
     void saveListsNoFolder();
     void newNoteNeverReplaces_data();
     void newNoteNeverReplaces();
@@ -99,6 +109,7 @@ private slots:
     void ownerRefused();
     void unreadableNoteIsNotReplaced_data();
     void unreadableNoteIsNotReplaced();
+    void boxWithoutMemoryForTheNote_data();
     void boxWithoutMemoryForTheNote();
     void saveWithoutMemory();
     void saveBeyondTheLimit();
@@ -125,11 +136,14 @@ void TestNoteFaults::saveFault_data()
         };
         const int kept = existing ? old : 0;
         const int written = existing ? old : fresh;
+        // Before it saves over a note, the window reads it again to see that it is the one
+        // shown: the save's own look-up and close come after.
+        const int looked = existing ? 1 : 0;
         row("no fault") << Faults{} << false << true << written;
         row("folder not opened") << Faults{{Call::OpenFolder, EACCES}} << true << false << kept;
         // A look at the note's name that fails is no answer: nothing is made or replaced.
-        row("look-up error") << Faults{{Call::LookUp, EIO}} << true << false << kept;
-        row("look-up refused") << Faults{{Call::LookUp, EACCES}} << true << false << kept;
+        row("look-up error") << Faults{{Call::LookUp, EIO, looked}} << true << false << kept;
+        row("look-up refused") << Faults{{Call::LookUp, EACCES, looked}} << true << false << kept;
         row("unnamed file refused") << Faults{{Call::OpenUnnamed, EIO}} << true << false << kept;
         row("no unnamed files") << Faults{NoUnnamedFiles} << false << true << written;
         row("named file refused") << Faults{NoUnnamedFiles, {Call::OpenNamed, ENOSPC}} << true
@@ -147,9 +161,9 @@ void TestNoteFaults::saveFault_data()
         row("rename error, named file")
             << Faults{NoUnnamedFiles, {rename, EIO}} << true << false << kept;
         row("close error, named file")
-            << Faults{NoUnnamedFiles, {Call::Close, EIO}} << true << false << kept;
+            << Faults{NoUnnamedFiles, {Call::Close, EIO, looked}} << true << false << kept;
         // Once the note is in place, a failure can only put its durability in doubt.
-        row("close error") << Faults{{Call::Close, EIO}} << true << true << written;
+        row("close error") << Faults{{Call::Close, EIO, looked}} << true << true << written;
         row("folder flush error") << Faults{{Call::FsyncFolder, EIO}} << true << true << written;
     }
     QTest::newRow("new note, made meanwhile by another program")
@@ -213,6 +227,8 @@ void TestNoteFaults::saveFault()
                                     u'\n'),
                  qPrintable(warning));
         QVERIFY2(warning.size() > warning.indexOf(u'\n') + 20, qPrintable(warning));
+        // The typing is kept, and said once.
+        QVERIFY2(warning.count(QStringLiteral("toujours dans")) == 1, qPrintable(warning));
     }
     QCOMPARE(folder.read(Today), saved      ? std::optional(newNote)
                                  : existing ? std::optional(OldNote)
@@ -249,7 +265,8 @@ void TestNoteFaults::eraseFault()
     const QString typed = diary.box()->toPlainText();
     {
         const Injection injection(folder);
-        FaultInjection::fail(call, error);
+        // The window's own look comes first, as it reads the note again before it erases it.
+        FaultInjection::fail(call, error, call == Call::LookUp ? 1 : 0);
         diary.click("BtEffacer");
         QCOMPARE(FaultInjection::pendingFaults(), 0);
     }
@@ -261,6 +278,115 @@ void TestNoteFaults::eraseFault()
     QCOMPARE(folder.read(Today), erased ? std::nullopt : std::optional(OldNote));
     QCOMPARE(diary.box()->toPlainText(), typed);
     QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::leftoverSaid_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("new note, write error") << false << Fault{Call::Write, ENOTCONN};
+    QTest::newRow("existing note, write error") << true << Fault{Call::Write, ENOTCONN};
+    QTest::newRow("existing note, rename error") << true << Fault{Call::Rename, EIO};
+}
+
+// A save cut off on a stick, whose hidden file cannot be removed either: the message never says
+// that nothing was changed, and names the file left beside the note.
+void TestNoteFaults::leftoverSaid()
+{
+    QFETCH(bool, existing);
+    QFETCH(Fault, fault);
+    NoteFolder folder;
+    if (existing)
+        QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(NoUnnamedFiles.call, NoUnnamedFiles.error);
+        FaultInjection::fail(fault.call, fault.error);
+        FaultInjection::fail(Call::Unlink, ENOTCONN);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QStringList names = folder.names();
+    names.removeOne(QFileInfo(folder.notePath(Today)).fileName());
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")) &&
+                 warning.contains(QStringLiteral("« ") + names.first() + QStringLiteral(" »")) &&
+                 warning.contains(systemErrorText(fault.error)),
+             qPrintable(warning));
+    QCOMPARE(folder.read(Today), existing ? std::optional(OldNote) : std::nullopt);
+    QVERIFY(diary.pendingEdit());
+}
+
+void TestNoteFaults::checkAfterPlacingFails_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new note") << false;
+    QTest::newRow("existing note") << true;
+}
+
+// The look that checks, once the new text has taken the note's name, that the name leads to the
+// file written fails: the save says so, and neither that another program replaced the note nor
+// that the text is not in it.
+void TestNoteFaults::checkAfterPlacingFails()
+{
+    QFETCH(bool, existing);
+    NoteFolder folder;
+    if (existing)
+        QVERIFY(folder.write(Today, OldNote));
+    Diary diary(folder);
+    diary.type(QStringLiteral("Été"));
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::StatAt, EIO);
+        diary.click("BtValider");
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    const QString warning = diary.messenger.warnings.first();
+    QVERIFY2(warning.contains(QStringLiteral("n'a pas pu vérifier")) &&
+                 !warning.contains(QStringLiteral("autre programme")) &&
+                 !warning.contains(QStringLiteral("n'est pas dans la note")),
+             qPrintable(warning));
+    QCOMPARE(folder.read(Today),
+             existing ? OldNote + "\xc3\x89t\xc3\xa9" : "\xc3\x89t\xc3\xa9\r\n");
+    // The window takes the note for its own: the next save asks nothing.
+    diary.type(QStringLiteral("!"));
+    diary.click("BtValider");
+    QVERIFY(diary.messenger.questions.isEmpty());
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+}
+
+void TestNoteFaults::eraseLookFails_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("disk error") << EIO;
+    QTest::newRow("access refused") << EACCES;
+    QTest::newRow("no memory") << ENOMEM;
+    QTest::newRow("interrupted") << EINTR;
+}
+
+// An erase whose look at the note fails is no erase of nothing: it says why, the note stays.
+void TestNoteFaults::eraseLookFails()
+{
+    QFETCH(int, error);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, OldNote));
+    EraseResult result;
+    {
+        const Injection injection(folder);
+        FaultInjection::fail(Call::Stat, error);
+        result = EraseNote(folder.notePath(Today));
+        QCOMPARE(FaultInjection::pendingFaults(), 0);
+    }
+    QCOMPARE(result.status, EraseResult::Status::Failed);
+    QVERIFY2(result.reason.startsWith(QStringLiteral("Le journal ne peut pas voir")) &&
+                 result.reason.contains(QStringLiteral("La note est toujours là")),
+             qPrintable(result.reason));
+    QCOMPARE(folder.read(Today), OldNote);
 }
 
 // A save looks at its own note only: its cost does not grow with the folder.
@@ -356,6 +482,10 @@ void TestNoteFaults::newContentKeptOnDisk_data()
         << false << Faults{{Call::Rename, EEXIST}, {Call::Write, EIO, 1}} << false;
     QTest::newRow("rename cannot replace, the note cannot be flushed")
         << false << Faults{{Call::Rename, EEXIST}, {Call::Fsync, EIO, 1}} << false;
+    // Opened first by the window, which reads it again before the save, then by the save to
+    // write into it, then to read it back.
+    QTest::newRow("rename cannot replace, the note cannot be read back")
+        << false << Faults{{Call::Rename, EEXIST}, {Call::OpenFile, EACCES, 2}} << false;
 }
 
 // A rename over the note that fails and removes both files (Debian 12's fusefat with an accented
@@ -391,6 +521,9 @@ void TestNoteFaults::newContentKeptOnDisk()
     QCOMPARE(diary.messenger.warnings.size(), 1);
     const QString warning = diary.messenger.warnings.first();
     QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")), qPrintable(warning));
+    // The cause is the failure's own.
+    const int error = faults.isEmpty() ? EPERM : faults.last().error;
+    QVERIFY2(warning.contains(systemErrorText(error)), qPrintable(warning));
     QStringList names = folder.names();
     names.removeOne(noteName);
     QCOMPARE(names.size(), 1);
@@ -434,16 +567,18 @@ void TestNoteFaults::attributesRefused()
 }
 
 // Root without the capability to give a file away (EPERM from fchown) on a file system that
-// keeps owners: the note would change hands, so the save fails and the note keeps its owner,
-// group and mode.
+// keeps owners: root's note of a group it belongs to would change groups, so the save fails and
+// the note keeps its owner, group and mode.
 void TestNoteFaults::ownerRefused()
 {
     if (::geteuid() != 0)
-        QSKIP("only root gives the new file the note's owner");
+        QSKIP("only root joins a group of its choosing");
+    const ExtraGroup shared(65534);
+    QVERIFY(shared.isSet());
     NoteFolder folder;
     QVERIFY(folder.write(Today, OldNote));
     const QByteArray note = QFile::encodeName(folder.notePath(Today));
-    QCOMPARE(::chown(note.constData(), 65534, 65534), 0);
+    QCOMPARE(::chown(note.constData(), 0, 65534), 0);
     QCOMPARE(::chmod(note.constData(), OldMode), 0);
     Diary diary(folder);
     diary.type(QStringLiteral("Été"));
@@ -457,7 +592,7 @@ void TestNoteFaults::ownerRefused()
     QCOMPARE(folder.read(Today), OldNote);
     struct stat status = {};
     QCOMPARE(::stat(note.constData(), &status), 0);
-    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_uid, uid_t(0));
     QCOMPARE(status.st_gid, gid_t(65534));
     QCOMPARE(status.st_mode & 07777, OldMode);
     QVERIFY(diary.pendingEdit());
@@ -530,15 +665,29 @@ void TestNoteFaults::unreadableNoteIsNotReplaced()
 // With too little memory left to show a note that could be read, the diary warns and goes on
 // with an empty box instead of dying inside Qt; the note stays as it is, and a save over it says
 // that memory was short.
+void TestNoteFaults::boxWithoutMemoryForTheNote_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("room"); // MiB
+    const QByteArray prose = "Une journée ordinaire, racontée ligne après ligne.\r\n";
+    QTest::newRow("prose") << prose << int(16 * 1024 * 1024 / prose.size()) << 100;
+    // Lines cost the box far more than their bytes: about 430 bytes each at its peak.
+    QTest::newRow("empty lines") << QByteArray("\r\n") << 549000 << 150;
+    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n") << 500000 << 150;
+}
+
 void TestNoteFaults::boxWithoutMemoryForTheNote()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer needs the whole address space: no limit can be set under it");
 #endif
+    QFETCH(QByteArray, line);
+    QFETCH(int, lines);
+    QFETCH(int, room);
     NoteFolder folder;
     // Within the size and line limits.
-    const QByteArray line = "Une journée ordinaire, racontée ligne après ligne.\r\n";
-    const QByteArray note = line.repeated(16 * 1024 * 1024 / line.size());
+    const QByteArray note = line.repeated(lines);
     QVERIFY(NoteShape::of(note).fits());
     QVERIFY(folder.write(Today, note));
 
@@ -546,7 +695,7 @@ void TestNoteFaults::boxWithoutMemoryForTheNote()
     QVERIFY(child >= 0);
     if (child == 0) {
         // Room for the note's bytes and text, not for the box's layout of it.
-        limitAddressSpace(100LL * 1024 * 1024);
+        limitAddressSpace(qint64(room) * 1024 * 1024);
         Diary diary(folder);
         const bool warned =
             diary.messenger.warnings ==

@@ -1,4 +1,6 @@
 #include "codepage.h"
+#include "extragroup.h"
+#include "fatmount.h"
 #include "notewriter.h"
 #include "permissionsguard.h"
 #include "testchild.h"
@@ -110,69 +112,6 @@ SaveResult saveUnderFileSizeLimit(const QString &path, const QString &text, rlim
         return {true, QStringLiteral("the child process did not answer")};
     return {message.startsWith('1'), QString::fromUtf8(message.mid(1))};
 }
-
-// A small FAT image mounted through FUSE for the life of the object, holding files made before
-// by another system (mtools) under their names.
-class FatMount
-{
-public:
-    FatMount(const QString &image, const QString &mountPoint,
-             const QMap<QString, QByteArray> &files = {}, bool readOnly = false)
-        : m_mountPoint(mountPoint)
-    {
-        if (::geteuid() != 0) {
-            m_why = QStringLiteral("only root may mount it");
-            return;
-        }
-        if (!run(QStringLiteral("mkfs.vfat"),
-                 {QStringLiteral("-C"), image, QStringLiteral("4096")}))
-            return;
-        for (auto file = files.begin(); file != files.end(); ++file) {
-            const QString source = image + QStringLiteral(".file");
-            if (!TestFiles::write(source, file.value()) ||
-                !run(QStringLiteral("mcopy"),
-                     {QStringLiteral("-i"), image, source, QStringLiteral("::") + file.key()}))
-                return;
-            QFile::remove(source);
-        }
-        m_mounted =
-            run(QStringLiteral("fusefat"),
-                {QStringLiteral("-o"), readOnly ? QStringLiteral("ro") : QStringLiteral("rw+"),
-                 image, mountPoint});
-    }
-    ~FatMount()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mountPoint});
-    }
-    FatMount(const FatMount &) = delete;
-    FatMount &operator=(const FatMount &) = delete;
-
-    bool isMounted() const { return m_mounted; }
-    QString why() const { return m_why; }
-
-private:
-    bool run(const QString &program, const QStringList &arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // mtools takes names in the locale's encoding, and checks nothing of the image's maker.
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("MTOOLS_SKIP_CHECK"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        if (process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-            process.exitCode() == 0)
-            return true;
-        m_why = program + QStringLiteral(": ") + process.errorString() +
-                QString::fromLocal8Bit(process.readAllStandardError());
-        return false;
-    }
-
-    QString m_mountPoint;
-    QString m_why;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -327,26 +266,29 @@ void TestNoteWriter::readOnlyNoteIsKept()
     QVERIFY(!result.saved);
     QVERIFY2(result.reason.startsWith(
                  QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle.\n"
-                                "Le texte tapé est toujours dans la fenêtre : ")),
+                                "Demandez le droit de modifier la note")),
              qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }
 
-// A note shared in a group's folder stays the group's, and root keeps its owner too.
+// The user's note shared with a group he belongs to, other than his own, stays the group's.
 void TestNoteWriter::ownerAndGroupKept()
 {
     if (::geteuid() != 0)
-        QSKIP("only root may give a file another owner");
+        QSKIP("only root may join a group of its choosing");
+    const ExtraGroup shared(65534);
+    QVERIFY(shared.isSet());
     QVERIFY(TestFiles::write(notePath(), "old\r\n"));
     const QByteArray path = QFile::encodeName(notePath());
-    QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    QCOMPARE(::chown(path.constData(), 0, 65534), 0);
     QCOMPARE(::chmod(path.constData(), 0664), 0);
 
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new"));
     QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(result.notice, QString());
     struct stat status = {};
     QCOMPARE(::stat(path.constData(), &status), 0);
-    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_uid, uid_t(0));
     QCOMPARE(status.st_gid, gid_t(65534));
     QCOMPARE(status.st_mode & 07777, mode_t(0664));
     QCOMPARE(TestFiles::read(notePath()), QByteArray("new"));
@@ -580,10 +522,9 @@ void TestNoteWriter::refused()
 
     const SaveResult result = SaveNote(path, QStringLiteral("new note"));
     QVERIFY(!result.saved);
-    // The cause, then what became of the typing and what the user can do.
+    // The cause, then what the user can do.
     QVERIFY2(result.reason.startsWith(cause), qPrintable(result.reason));
-    QVERIFY2(result.reason.contains(QStringLiteral(
-                 "\nLe texte tapé est toujours dans la fenêtre : copiez-le ailleurs")),
+    QVERIFY2(result.reason.contains(QStringLiteral("\nDemandez le droit de modifier")),
              qPrintable(result.reason));
     QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
 }

@@ -30,6 +30,8 @@ private slots:
     void linkAtTheNotesName();
     void eraseKeepsWhatSaveKeeps_data();
     void eraseKeepsWhatSaveKeeps();
+    void textNeverShownToOthers_data();
+    void textNeverShownToOthers();
 
 private:
     std::optional<QTemporaryDir> m_folder;
@@ -142,9 +144,10 @@ void TestOtherUsers::linkAtTheNotesName()
     // Both folders are open to all, so that rights never stop what the link rule must stop.
     QVERIFY(give(notes, folderOwner, 0777));
     QVERIFY(give(elsewhere, Neighbour, 0777));
+    // The user's own note there, that anyone may write.
     const QString target = elsewhere + QStringLiteral("/cible");
     QVERIFY(TestFiles::write(target, "le fichier visé\n"));
-    QVERIFY(give(target, Neighbour, 0666));
+    QVERIFY(give(target, asUser ? User : 0, 0666));
     const QString note = notes + u'/' + NoteName;
     QVERIFY(QFile::link(target, note));
     QCOMPARE(::lchown(QFile::encodeName(note).constData(), linkOwner, linkOwner), 0);
@@ -192,8 +195,6 @@ void TestOtherUsers::eraseKeepsWhatSaveKeeps_data()
     QTest::newRow("user, a neighbour's note for his group")
         << true << uint(Neighbour) << 0664 << notAllowed;
     QTest::newRow("user, unreadable note of the user's") << true << uint(User) << 0200 << QString();
-    QTest::newRow("user, a neighbour's note open to all")
-        << true << uint(Neighbour) << 0666 << QString();
 }
 
 void TestOtherUsers::eraseKeepsWhatSaveKeeps()
@@ -238,6 +239,78 @@ void TestOtherUsers::eraseKeepsWhatSaveKeeps()
                  erased->constData());
         QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
     }
+}
+
+// After a save, only those who could read a fresh note of the user's (0600) can read the text,
+// unless the user's own note gave others that right: another user's note, even one open to all,
+// is refused; the user's own note of a group he is not in becomes his alone, and he is told.
+void TestOtherUsers::textNeverShownToOthers_data()
+{
+    QTest::addColumn<bool>("asUser");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("savedMode"); // 0: refused
+    QTest::addColumn<QString>("said");
+    const QString notYours = QStringLiteral("appartient à un autre utilisateur");
+    const QString alone = QStringLiteral("pour vous seul (droits 0600)");
+    QTest::newRow("user, own note of his group")
+        << true << uint(User) << uint(User) << 0640 << 0640 << QString();
+    QTest::newRow("user, own note open to all")
+        << true << uint(User) << uint(User) << 0666 << 0666 << QString();
+    QTest::newRow("user, own note of a group he is not in")
+        << true << uint(User) << 0u << 0640 << 0600 << alone;
+    QTest::newRow("user, a neighbour's empty note open to all")
+        << true << uint(Neighbour) << uint(Neighbour) << 0666 << 0 << notYours;
+    QTest::newRow("root, a user's private note")
+        << false << uint(User) << uint(User) << 0600 << 0 << notYours;
+    QTest::newRow("root, a neighbour's note open to all")
+        << false << uint(Neighbour) << uint(Neighbour) << 0666 << 0 << notYours;
+    QTest::newRow("root, own note of a group it is not in")
+        << false << 0u << uint(Neighbour) << 0640 << 0600 << alone;
+    QTest::newRow("root, own note of its group") << false << 0u << 0u << 0640 << 0640 << QString();
+}
+
+void TestOtherUsers::textNeverShownToOthers()
+{
+    QFETCH(bool, asUser);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(int, mode);
+    QFETCH(int, savedMode);
+    QFETCH(QString, said);
+    // A folder that everyone may write, where another user may plant a note.
+    const QString notes = m_folder->filePath(QStringLiteral("partage"));
+    QVERIFY(QDir().mkdir(notes));
+    QVERIFY(give(notes, 0, 0777));
+    const QString note = notes + u'/' + NoteName;
+    QVERIFY(TestFiles::write(note, "la note\r\n"));
+    const QByteArray path = QFile::encodeName(note);
+    QCOMPARE(::chown(path.constData(), owner, group), 0);
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    const QMap<QString, QByteArray> before = TestFiles::snapshot(m_folder->path());
+
+    const std::optional<QByteArray> answer = run(asUser, [&note] {
+        const SaveResult saved = SaveNote(note, QStringLiteral("secret"));
+        return (saved.saved ? "saved " + saved.notice : "refused " + saved.reason).toUtf8();
+    });
+    QVERIFY(answer);
+    QVERIFY2(answer->contains(said.toUtf8()), answer->constData());
+    if (savedMode == 0) {
+        QVERIFY2(answer->startsWith("refused ") && answer->contains("laissée telle quelle"),
+                 answer->constData());
+        QCOMPARE(TestFiles::snapshot(m_folder->path()), before);
+        return;
+    }
+    QVERIFY2(answer->startsWith("saved "), answer->constData());
+    QCOMPARE(said.isEmpty(), *answer == "saved ");
+    QCOMPARE(TestFiles::read(note), QByteArray("secret"));
+    struct stat status = {};
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(savedMode));
+    QCOMPARE(status.st_uid, uid_t(owner));
+    // Kept, or the user's own.
+    QCOMPARE(status.st_gid, gid_t(savedMode == mode ? group : (asUser ? User : 0)));
 }
 
 QTEST_GUILESS_MAIN(TestOtherUsers)

@@ -206,21 +206,33 @@ void TestReadFile::tooLarge()
 void TestReadFile::largestOfEachShape_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("empty lines") << QByteArray("\r\n");
-    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n");
-    QTest::newRow("one line") << QByteArray("x");
+    // The largest, in KiB, lies between least and most.
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    constexpr int All = MaximumNoteSize / 1024;
+    QTest::newRow("empty lines") << QByteArray("\r\n") << 1024 << All;
+    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n") << 1024 << All;
+    QTest::newRow("one line") << QByteArray("x") << 2048 << 4096;
     QTest::newRow("ordinary lines") << QByteArray("Une journ\xc3\xa9"
                                                   "e ordinaire, racont\xc3\xa9"
-                                                  "e ligne apr\xc3\xa8s ligne.\r\n");
+                                                  "e ligne apr\xc3\xa8s ligne.\r\n")
+                                    << 1024 << All;
+    // Control characters on one line take the box several times as long as letters: fewer of
+    // them are taken.
+    QTest::newRow("one line of NUL bytes") << QByteArray(1, '\0') << 512 << 1024;
+    QTest::newRow("one line of control bytes") << QByteArray("\x01\x1b") << 512 << 1024;
+    QTest::newRow("one line of tabs") << QByteArray("\t") << 512 << 1024;
 }
 
 void TestReadFile::largestOfEachShape()
 {
     QFETCH(QByteArray, line);
+    QFETCH(int, least);
+    QFETCH(int, most);
     const QByteArray candidate = line.repeated(MaximumNoteSize / line.size());
     const QByteArray largest = largestFitting(candidate);
-    QVERIFY(largest.size() > 1024 * 1024);
-    QVERIFY(largest.size() < MaximumNoteSize);
+    QVERIFY(largest.size() > least * 1024);
+    QVERIFY(largest.size() < most * 1024);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
 
@@ -322,10 +334,11 @@ void TestReadFile::changedWhileRead()
     }
     QCOMPARE(messenger.warnings, QStringList());
     QCOMPARE(text, QString::fromLatin1(*result));
-    QCOMPARE(read.stamp, NoteStamp::current(path));
+    QCOMPARE(read.stamp, ReadNoteStamp(path));
 }
 
-// The stamp describes the very file read, and no longer matches once the note is changed.
+// The stamp stands for the bytes read: it matches the note as long as they are the same, whatever
+// its times, and no longer once they change, whatever its times.
 void TestReadFile::stampOfTheFileRead()
 {
     QTemporaryDir folder;
@@ -335,14 +348,28 @@ void TestReadFile::stampOfTheFileRead()
     NoteRead read;
     QVERIFY(ReadFileText(path, messenger, &read));
     QVERIFY(read.stamp.isNote());
-    QCOMPARE(read.stamp, NoteStamp::current(path));
+    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    QCOMPARE(read.stamp, NoteStamp::ofBytes("abc\r\n"));
     QVERIFY(read.problem.isEmpty());
-
-    // Same size, written again: the modification time tells it apart.
-    QVERIFY(TestFiles::write(path, "abd\r\n"));
+    // A look that reads nothing knows no bytes.
     QVERIFY(read.stamp != NoteStamp::current(path));
+
+    // The same bytes in another file, a day later.
+    const QDateTime time = QFileInfo(path).lastModified();
+    QFile::remove(path);
+    QVERIFY(TestFiles::write(path, "abc\r\n"));
+    QFile note(path);
+    QVERIFY(note.open(QIODevice::ReadWrite));
+    QVERIFY(note.setFileTime(time.addDays(1), QFileDevice::FileModificationTime));
+    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    // Other bytes of the same size, the time put back.
+    QVERIFY(note.write("abd") == 3 && note.flush());
+    QVERIFY(note.setFileTime(time, QFileDevice::FileModificationTime));
+    note.close();
+    QCOMPARE(QFileInfo(path).lastModified(), time);
+    QVERIFY(read.stamp != ReadNoteStamp(path));
     QVERIFY(QFile::remove(path));
-    QCOMPARE(NoteStamp::current(path), NoteStamp::noNote());
+    QCOMPARE(ReadNoteStamp(path), NoteStamp::noNote());
 }
 
 // A read that fails, or a look at the note's name that fails, is never taken for a short note.

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-Diary::Diary(const NoteFolder &folder, Clock clock)
-    : window(fixedFolder(folder.path()), messenger, std::move(clock))
+Diary::Diary(const NoteFolder &folder, Clock clock, bool goOn)
+    : messenger(goOn), window(fixedFolder(folder.path()), messenger, std::move(clock))
 {}
 
 QPlainTextEdit *Diary::box() const

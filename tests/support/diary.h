@@ -14,7 +14,8 @@ class QPushButton;
 class Diary
 {
 public:
-    explicit Diary(const NoteFolder &folder, Clock clock = TestDays::usual());
+    // goOn answers the questions asked while the window opens, and later ones until changed.
+    explicit Diary(const NoteFolder &folder, Clock clock = TestDays::usual(), bool goOn = false);
 
     QPlainTextEdit *box() const;
     MonthCalendar *calendar() const;

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <dirent.h>
@@ -34,6 +35,7 @@ struct State
     QList<Fault> faults;
     QMap<FaultInjection::Call, int> lasting;
     QList<FaultInjection::Call> calls;
+    qsizetype killAt = -1;
     qint64 readLimit = -1;
     qint64 readSoFar = 0;
     std::optional<QByteArray> swapBytes;
@@ -79,6 +81,8 @@ bool watchedAt(int dirfd, const char *path)
 bool failing(FaultInjection::Call call)
 {
     State &s = state();
+    if (s.calls.size() == s.killAt)
+        ::raise(SIGKILL);
     s.calls.append(call);
     if (const auto lasting = s.lasting.constFind(call); lasting != s.lasting.cend()) {
         errno = *lasting;
@@ -218,6 +222,12 @@ void loseAtRename()
     state().loseRenamed = true;
 }
 
+void killAt(qsizetype index)
+{
+    const std::lock_guard lock(state().mutex);
+    state().killAt = index;
+}
+
 void failAlways(Call call, int error)
 {
     const std::lock_guard lock(state().mutex);
@@ -259,6 +269,7 @@ void reset()
     s.faults.clear();
     s.lasting.clear();
     s.calls.clear();
+    s.killAt = -1;
     s.readLimit = -1;
     s.swapBytes.reset();
     s.loseRenamed = false;
@@ -341,6 +352,28 @@ ssize_t read(int fd, void *buffer, size_t count)
     }
     // Unwatched reads may block (Qt's pipes): never while holding the lock.
     return realRead(fd, buffer, count);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    static const auto realFtruncate = real<int (*)(int, off_t)>("ftruncate");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Truncate))
+            return -1;
+    }
+    return realFtruncate(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length)
+{
+    static const auto realFtruncate64 = real<int (*)(int, off64_t)>("ftruncate64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Truncate))
+            return -1;
+    }
+    return realFtruncate64(fd, length);
 }
 
 int fdatasync(int fd)
@@ -512,6 +545,29 @@ int stat64(const char *path, struct stat64 *status)
             return -1;
     }
     return realStat64(path, status);
+}
+
+int fstatat(int dirfd, const char *path, struct stat *status, int flags)
+{
+    static const auto realFstatat = real<int (*)(int, const char *, struct stat *, int)>("fstatat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::StatAt))
+            return -1;
+    }
+    return realFstatat(dirfd, path, status, flags);
+}
+
+int fstatat64(int dirfd, const char *path, struct stat64 *status, int flags)
+{
+    static const auto realFstatat64 =
+        real<int (*)(int, const char *, struct stat64 *, int)>("fstatat64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::StatAt))
+            return -1;
+    }
+    return realFstatat64(dirfd, path, status, flags);
 }
 
 DIR *opendir(const char *path)

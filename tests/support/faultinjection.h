@@ -17,6 +17,7 @@ enum class Call {
     OpenFile,    // any other open of a file in the folder
     LookUp,      // open with O_PATH: a look at what a name is, which reads nothing
     Write,
+    Truncate, // ftruncate
     Read,
     Fdatasync, // fdatasync of a file: content only
     Fsync,     // fsync of a file: content, mode and owner
@@ -30,7 +31,8 @@ enum class Call {
     Close,
     Unlink,
     ListFolder,
-    Stat, // stat of a name in the folder
+    Stat,   // stat of a name in the folder
+    StatAt, // fstatat of a name in the folder
 };
 
 // Watches folder (an absolute path) from now on; forgets every earlier folder, fault and call.
@@ -44,6 +46,9 @@ void swapAtRename(const QByteArray &bytes);
 // The next rename in the watched folder fails with EPERM and removes both of its files, as
 // Debian 12's fusefat does when a file is renamed onto an accented name.
 void loseAtRename();
+// The process kills itself (SIGKILL) just before its call number index (from 0) in the watched
+// folder, as a crash or a power cut would stop it there.
+void killAt(qsizetype index);
 // Every call of this kind in the watched folder fails with error until reset.
 void failAlways(Call call, int error);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.

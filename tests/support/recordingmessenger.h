@@ -9,6 +9,8 @@
 class RecordingMessenger : public Messenger
 {
 public:
+    explicit RecordingMessenger(bool goOn = false) : goOn(goOn) {}
+
     void warn(const QString &text) override;
     bool ask(const QString &text, const QString &goOn, const QString &leave) override;
 

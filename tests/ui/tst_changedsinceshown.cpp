@@ -5,17 +5,31 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 const QDate Today = TestDays::usualDay();
 
+// What another program does to the note at path.
+using Change = std::function<bool(const QString &path)>;
+
+bool setModified(QFile &file, const QDateTime &time)
+{
+    return file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 // Another copy of the diary, or another program, changes the note while a window shows it: the
 // window does not replace or erase it without the user's word, and loses no typing.
@@ -31,6 +45,8 @@ private slots:
     void lineAppendedByAnotherProgram();
     void eraseAfterAnotherProgram_data();
     void eraseAfterAnotherProgram();
+    void decidedOnTheBytes_data();
+    void decidedOnTheBytes();
     void ownSavesAskNothing();
     void questionBox_data();
     void questionBox();
@@ -154,6 +170,53 @@ void TestChangedSinceShown::eraseAfterAnotherProgram()
                    : std::optional<QByteArray>("réécrite par un autre programme\r\n"));
     QCOMPARE(diary.box()->toPlainText(), erase ? QString() : QStringLiteral("montrée\nfrappe"));
     QCOMPARE(diary.pendingEdit(), !erase);
+}
+
+void TestChangedSinceShown::decidedOnTheBytes_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("a new time alone") << Change([](const QString &path) {
+        QFile note(path);
+        return note.open(QIODevice::ReadWrite) &&
+               setModified(note, QDateTime::currentDateTime().addDays(1));
+    }) << false;
+    QTest::newRow("the same bytes, written anew") << Change([](const QString &path) {
+        const QString other = path + QStringLiteral(".nouveau");
+        QFile note(other);
+        return note.open(QIODevice::WriteOnly) && note.write("avant\r\n") == 7 && note.flush() &&
+               setModified(note, QDateTime::currentDateTime().addDays(-3)) &&
+               ::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(path).constData()) == 0;
+    }) << false;
+    // As a program that keeps the time, or a file system that never updates it (fusefat).
+    QTest::newRow("the same size, the time put back") << Change([](const QString &path) {
+        QFile note(path);
+        const QDateTime time = QFileInfo(path).lastModified();
+        return note.open(QIODevice::ReadWrite) && note.write("APRES") == 5 && note.flush() &&
+               setModified(note, time) && QFileInfo(path).lastModified() == time;
+    }) << true;
+    QTest::newRow("the note erased")
+        << Change([](const QString &path) { return QFile::remove(path); }) << true;
+}
+
+// "Changed since shown" is decided on the note's bytes: the question comes when the note holds
+// other bytes than the box was filled from, or is gone, never for a time alone.
+void TestChangedSinceShown::decidedOnTheBytes()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, asked);
+    NoteFolder folder;
+    QVERIFY(folder.write(Today, "avant\r\n"));
+    Diary diary(folder);
+    QVERIFY(change(folder.notePath(Today)));
+    const std::optional<QByteArray> changed = folder.read(Today);
+    diary.type(QStringLiteral("ensuite"));
+    diary.click("BtValider");
+    QCOMPARE(diary.messenger.questions.size(), asked ? 1 : 0);
+    QVERIFY(diary.messenger.warnings.isEmpty());
+    QCOMPARE(folder.read(Today), asked ? changed : QByteArray("avant\r\nensuite"));
+    QVERIFY(diary.pendingEdit());
 }
 
 // The diary's own saves and erases are what the window remembers: nothing is asked of them,

@@ -6,6 +6,7 @@
 #include "permissionsguard.h"
 #include "testchild.h"
 #include "testdays.h"
+#include "testfiles.h"
 #include "useractions.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,6 +53,7 @@ private slots:
     void commandsTakeTheCalendarsDay();
     void unwritableFolder_data();
     void unwritableFolder();
+    void rightsNotKeptAreSaid();
     void quit_data();
     void quit();
     void enterPressesTheFocusedButton_data();
@@ -365,6 +369,28 @@ void TestFormOrvane::unwritableFolder()
     QCOMPARE(folder.names(), names);
     QVERIFY(diary.box()->toPlainText().endsWith(QStringLiteral("gardé")));
     QVERIFY(diary.pendingEdit());
+}
+
+// A save that makes the user's note his alone, since its group is not one of his, says so.
+void TestFormOrvane::rightsNotKeptAreSaid()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root gives a note a group of another's");
+    NoteFolder folder;
+    const QDate today = TestDays::usualDay();
+    QVERIFY(folder.write(today, "hier\r\n"));
+    const QByteArray note = QFile::encodeName(folder.notePath(today));
+    QCOMPARE(::chown(note.constData(), 0, 655), 0);
+    QCOMPARE(::chmod(note.constData(), 0640), 0);
+    Diary diary(folder);
+    diary.type(QStringLiteral("!"));
+    diary.click("BtValider");
+    QCOMPARE(folder.read(today), QByteArray("hier\r\n!"));
+    QCOMPARE(diary.messenger.warnings.size(), 1);
+    QVERIFY2(diary.messenger.warnings.first().startsWith(folder.notePath(today) + u'\n') &&
+                 diary.messenger.warnings.first().contains(QStringLiteral("pour vous seul")),
+             qPrintable(diary.messenger.warnings.first()));
+    QCOMPARE(TestFiles::mode(folder.notePath(today)) & 07777, mode_t(0600));
 }
 
 void TestFormOrvane::quit_data()

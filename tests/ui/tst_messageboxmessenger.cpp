@@ -3,6 +3,7 @@
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "notelimits.h"
+#include "testdays.h"
 #include "useractions.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QDate Today = QDate::currentDate();
+const QDate Today = TestDays::usualDay();
 
 // The message box now shown, if any.
 QMessageBox *shownBox()
@@ -173,7 +174,7 @@ void TestMessageBoxMessenger::readWarningAfterTheKey()
     QVERIFY(folder.write(tomorrow, {}));
     QVERIFY(QFile::resize(folder.notePath(tomorrow), MaximumNoteSize + 1));
     MessageBoxMessenger messenger;
-    FormOrvane window(fixedFolder(folder.path()), messenger);
+    FormOrvane window(fixedFolder(folder.path()), messenger, TestDays::usual());
     window.show();
     auto *calendar = window.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
     auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));

@@ -1,0 +1,86 @@
+#include "interruptedsave.h"
+
+#include "codepage.h"
+#include "filecontent.h"
+#include "noteentry.h"
+#include "notelimits.h"
+#include "systemerror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool keptAsIs(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '.' || c == '-' || c == '_';
+}
+
+InterruptedSave unreadable(const QByteArray &name, int error)
+{
+    const QString why =
+        error == EFBIG
+            ? QStringLiteral("Ce fichier est trop grand pour être affiché ; ouvrez-le avec un "
+                             "autre programme.")
+            : QStringLiteral("Ce fichier ne peut pas être lu : ") + systemErrorText(error) + u'.';
+    return {InterruptedSave::Kind::Unreadable, CodePage::toText(name), {}, why};
+}
+
+InterruptedSave find(const QByteArray &path)
+{
+    const NoteLink link = judgeNoteLink(path);
+    if (link.kind != NoteLink::Kind::None && link.kind != NoteLink::Kind::Own)
+        return {};
+    const NoteEntry entry = OpenNoteEntry(link.kind == NoteLink::Kind::Own ? link.target : path);
+    if (entry.error != 0)
+        return {};
+    const int folder = entry.folder.get();
+    const QByteArray kept = interruptedSaveName(entry.name);
+    struct stat status = {};
+    if (::fstatat(folder, kept.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? InterruptedSave{} : unreadable(kept, errno);
+    // Another user's file under that name is no save of this diary's.
+    struct stat note = {};
+    const bool noteThere = ::fstatat(folder, entry.name.constData(), &note, 0) == 0;
+    if (!S_ISREG(status.st_mode) ||
+        (status.st_uid != ::geteuid() && !(noteThere && status.st_uid == note.st_uid)))
+        return {};
+
+    QByteArray text;
+    if (const int error = readWholeFile(folder, kept, MaximumNoteSize, &text))
+        return unreadable(kept, error);
+    QByteArray held;
+    if (noteThere && readWholeFile(folder, entry.name, MaximumNoteSize, &held) == 0 && held == text)
+        return {};
+    if (!NoteShape::of(text).fits())
+        return unreadable(kept, EFBIG);
+    return {InterruptedSave::Kind::Waiting, CodePage::toText(kept), CodePage::toText(text), {}};
+}
+
+} // namespace
+
+QByteArray interruptedSaveName(QByteArrayView noteName)
+{
+    QByteArray name(".orvane-save-of-");
+    for (const char c : noteName) {
+        if (keptAsIs(c))
+            name += c;
+        else
+            name += '%' + QByteArray::number(uchar(c), 16).toUpper().rightJustified(2, '0');
+    }
+    return name;
+}
+
+InterruptedSave FindInterruptedSave(const QString &notePath)
+{
+    const QByteArray path = CodePage::toBytes(notePath);
+    try {
+        return find(path);
+    } catch (const std::bad_alloc &) {
+        return unreadable(interruptedSaveName(path.mid(path.lastIndexOf('/') + 1)), ENOMEM);
+    }
+}
