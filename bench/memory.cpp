@@ -1,6 +1,8 @@
 // Growth of this process's set sizes once a large note is shown, painted and settled:
 //   bench_memory orvane NOTE_DIRECTORY yyyy-MM-dd   the diary picks that day
 //   bench_memory floor NOTE_FILE                    a bare QPlainTextEdit is given the same text
+// and the resident set of the diary with a small note before a large note and after it:
+//   bench_memory back NOTE_DIRECTORY SMALL_DAY LARGE_DAY   both yyyy-MM-dd
 
 #include "failingmessenger.h"
 #include "formorvane.h"
@@ -36,6 +38,14 @@ int measureGrowth(QWidget &window, QWidget *box, const char *side,
     return 0;
 }
 
+// Picks day and lets the window paint and settle.
+void show(MonthCalendar *calendar, QWidget *box, QDate day)
+{
+    calendar->setSelectedDate(day);
+    box->repaint();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,6 +60,23 @@ int main(int argc, char *argv[])
         return measureGrowth(form, form.findChild<QWidget *>(QStringLiteral("Text1")), "orvane",
                              [&] { calendar->setSelectedDate(day); });
     }
+    if (side == "back" && argc == 5) {
+        FailingMessenger messenger;
+        FormOrvane form(fixedFolder(QFile::decodeName(argv[2])), messenger);
+        auto *calendar = form.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
+        auto *box = form.findChild<QWidget *>(QStringLiteral("Text1"));
+        const QDate small = QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
+        const QDate large = QDate::fromString(QString::fromLatin1(argv[4]), Qt::ISODate);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return 1;
+        show(calendar, box, small);
+        printFigure("memory-back-rss", "floor", memoryUsageOf().rss);
+        show(calendar, box, large);
+        show(calendar, box, small);
+        printFigure("memory-back-rss", "orvane", memoryUsageOf().rss);
+        return 0;
+    }
     if (side == "floor" && argc == 3) {
         QWidget window;
         auto *plain = new QPlainTextEdit(&window);
@@ -63,6 +90,7 @@ int main(int argc, char *argv[])
         });
     }
     std::fprintf(stderr,
-                 "usage: bench_memory orvane NOTE_DIRECTORY yyyy-MM-dd | floor NOTE_FILE\n");
+                 "usage: bench_memory orvane NOTE_DIRECTORY yyyy-MM-dd | floor NOTE_FILE | back "
+                 "NOTE_DIRECTORY yyyy-MM-dd yyyy-MM-dd\n");
     return 2;
 }

@@ -36,51 +36,76 @@ std::array<double, 3> lab(const QColor &colour)
     return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
 }
 
-// wanted's hue and saturation at a lightness shifted by shift, from -1 to 1, within its range.
-QColor shifted(const QColor &wanted, float shift)
+// The colour of hsl's hue and saturation at its lightness shifted by shift, from -1 to 1,
+// within its range.
+QColor shifted(const QColor &hsl, float shift)
 {
-    const QColor hsl = wanted.toHsl();
     const float lightness = std::clamp(hsl.lightnessF() + shift, 0.0F, 1.0F);
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
 }
 
 constexpr int Steps = 255;
 
+double ratio(double first, double second)
+{
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The backgrounds' luminances, which a search compares each of its candidates with: worked out
+// once for the whole search.
+QList<double> luminances(const QList<QColor> &backgrounds)
+{
+    QList<double> found;
+    found.reserve(backgrounds.size());
+    for (const QColor &background : backgrounds)
+        found.append(luminance(background));
+    return found;
+}
+
+// The least contrast of a colour, by its luminance, against backgrounds' luminances.
+double worstRatio(double colour, const QList<double> &backgrounds)
+{
+    return std::accumulate(backgrounds.cbegin(), backgrounds.cend(), 21.0,
+                           [colour](double worst, double background) {
+                               return std::min(worst, ratio(colour, background));
+                           });
+}
+
+double distance(const std::array<double, 3> &first, const std::array<double, 3> &second)
+{
+    return std::hypot(first[0] - second[0], first[1] - second[1], first[2] - second[2]);
+}
+
 } // namespace
 
 double contrastRatio(const QColor &a, const QColor &b)
 {
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+    return ratio(luminance(a), luminance(b));
 }
 
 double worstContrast(const QColor &colour, const QList<QColor> &backgrounds)
 {
-    return std::accumulate(backgrounds.cbegin(), backgrounds.cend(), 21.0,
-                           [&colour](double worst, const QColor &background) {
-                               return std::min(worst, contrastRatio(colour, background));
-                           });
+    return worstRatio(luminance(colour), luminances(backgrounds));
 }
 
 double colourDifference(const QColor &a, const QColor &b)
 {
-    const std::array<double, 3> first = lab(a);
-    const std::array<double, 3> second = lab(b);
-    return std::hypot(first[0] - second[0], first[1] - second[1], first[2] - second[2]);
+    return distance(lab(a), lab(b));
 }
 
 QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
 {
-    if (worstContrast(wanted, backgrounds) >= minimum)
+    const QList<double> lit = luminances(backgrounds);
+    if (worstRatio(luminance(wanted), lit) >= minimum)
         return wanted;
 
     // Text stands out of a light background by going darker, of a dark one by going lighter.
     const bool darken =
-        worstContrast(Qt::black, backgrounds) >= worstContrast(Qt::white, backgrounds);
+        worstRatio(luminance(Qt::black), lit) >= worstRatio(luminance(Qt::white), lit);
+    const QColor hsl = wanted.toHsl();
     for (int step = 1; step <= Steps; ++step) {
-        const QColor candidate = shifted(wanted, float(darken ? -step : step) / Steps);
-        if (worstContrast(candidate, backgrounds) >= minimum)
+        const QColor candidate = shifted(hsl, float(darken ? -step : step) / Steps);
+        if (worstRatio(luminance(candidate), lit) >= minimum)
             return candidate;
     }
     return darken ? QColor(Qt::black) : QColor(Qt::white);
@@ -88,19 +113,26 @@ QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, do
 
 std::optional<QColor> distinctReadableColour(const QColor &wanted, const Legibility &needs)
 {
-    const auto apart = [&needs](const QColor &colour) {
-        return std::all_of(needs.others.cbegin(), needs.others.cend(), [&](const QColor &other) {
-            return colourDifference(colour, other) >= needs.difference;
+    const QList<double> lit = luminances(needs.backgrounds);
+    QList<std::array<double, 3>> others;
+    others.reserve(needs.others.size());
+    for (const QColor &other : needs.others)
+        others.append(lab(other));
+    const auto apart = [&](const QColor &colour) {
+        const std::array<double, 3> seen = lab(colour);
+        return std::all_of(others.cbegin(), others.cend(), [&](const std::array<double, 3> &other) {
+            return distance(seen, other) >= needs.difference;
         });
     };
+    const QColor hsl = wanted.toHsl();
     std::optional<QColor> best;
     double bestContrast = 0;
     for (int step = 0; step <= Steps; ++step) {
         for (int sign : {-1, 1}) {
-            const QColor candidate = shifted(wanted, float(sign * step) / Steps);
+            const QColor candidate = shifted(hsl, float(sign * step) / Steps);
             if (!apart(candidate))
                 continue;
-            const double contrast = worstContrast(candidate, needs.backgrounds);
+            const double contrast = worstRatio(luminance(candidate), lit);
             if (contrast >= needs.target)
                 return candidate;
             if (contrast >= needs.minimum && contrast > bestContrast) {

@@ -138,7 +138,12 @@ QDate MonthCalendar::dayAt(int row, int column) const
 
 void MonthCalendar::setMarkedDays(const QList<QDate> &days)
 {
-    const QSet<QDate> before = std::exchange(m_markedDays, QSet<QDate>(days.begin(), days.end()));
+    QSet<QDate> marked(days.begin(), days.end());
+    // Every day is drawn again when the marks are: not for each day loaded, whose marks seldom
+    // change. The page is drawn again as it turns.
+    if (marked == m_markedDays && m_clock.today() == m_markedToday)
+        return;
+    const QSet<QDate> before = std::exchange(m_markedDays, std::move(marked));
     drawMarks();
     // A screen reader learns of the shown days that gained or lost their note, by their new
     // names.
@@ -177,6 +182,7 @@ void MonthCalendar::drawMarks()
     // Underlined, today shows even when selected or on a greyed day of a neighbouring month.
     // From the clock itself: this also runs while the calendar is made.
     const QDate now = m_clock.today();
+    m_markedToday = now;
     QTextCharFormat todayFormat = dateTextFormat(now);
     todayFormat.setFontUnderline(true);
     todayFormat.setForeground(m_colours.today);

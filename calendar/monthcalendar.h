@@ -32,7 +32,8 @@ public:
 
     // The days of the page shown, first to last: six whole weeks around the shown month.
     QList<QDate> shownDays() const;
-    // Draws exactly these days in bold, and marks today afresh.
+    // Draws exactly these days in bold, and marks today afresh; draws nothing again where
+    // neither they nor today changed.
     void setMarkedDays(const QList<QDate> &days);
 
     QAbstractItemView *dayGrid() const override { return m_grid; }
@@ -73,6 +74,8 @@ private:
     CalendarColours::Weekend m_weekend;
     CalendarColours m_colours;
     QSet<QDate> m_markedDays;
+    // Today as drawMarks() last marked it.
+    QDate m_markedToday;
     bool m_settingValue = false;
     bool m_holdingColours = false;
     QDate m_selectedAtPress;

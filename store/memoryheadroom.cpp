@@ -1,6 +1,9 @@
 #include "memoryheadroom.h"
 
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 bool hasRoomFor(qsizetype bytes)
 {
@@ -8,4 +11,11 @@ bool hasRoomFor(qsizetype bytes)
     const bool room = reserved != nullptr;
     std::free(reserved);
     return room;
+}
+
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }

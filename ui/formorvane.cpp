@@ -4,6 +4,7 @@
 #include "commandbutton.h"
 #include "iconpicture.h"
 #include "interruptedsave.h"
+#include "memoryheadroom.h"
 #include "messenger.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
@@ -60,6 +61,11 @@ template <typename Control> Control *place(Control *control, const Placement &p)
     control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     return control;
 }
+
+// How much the box's text must shrink for the memory it freed to be handed back: 64 K characters
+// take from 0.4 MB (prose) to 2.6 MB (one line), and handing back costs milliseconds, which the
+// day-load of a small note after another is not to pay.
+constexpr int LargerByCharacters = 64 * 1024;
 
 // What every failed save or erase ends with.
 const QString TypingKept =
@@ -171,7 +177,7 @@ void FormOrvane::Calendar1_Click()
     if (m_text1->accessibleName() != boxName)
         m_text1->setAccessibleName(boxName);
     if (!folderFound) {
-        m_text1->putText({});
+        putInBox({});
         warnNoFolder(QStringLiteral("Impossible de lire la note du "), false);
         return;
     }
@@ -189,7 +195,7 @@ void FormOrvane::Calendar1_Click()
                     .arg(m_dateText));
         return;
     }
-    m_text1->putText({});
+    putInBox({});
     // A look that failed does not show that there is no note: one may lie there, unseen.
     if (found.lookFailed()) {
         m_messenger.warn(readWarning(m_notePath));
@@ -330,11 +336,11 @@ bool FormOrvane::showNote()
     NoteRead read;
     const std::optional<QString> text = ReadFileText(m_notePath, m_messenger, &read);
     if (!text) {
-        m_text1->putText({});
+        putInBox({});
         markUnreadable(read.problem);
         return false;
     }
-    m_text1->putText(*text);
+    putInBox(*text);
     m_shownPath = m_notePath;
     m_shownStamp = read.stamp;
     m_shownCoding = read.coding;
@@ -362,9 +368,17 @@ void FormOrvane::offerInterruptedSave()
                          QStringLiteral("Laisser le fichier")))
         return;
     // Taken as if typed, and saved at once: the note then holds it, and the hidden file goes.
-    m_text1->putText(interrupted.text);
+    putInBox(interrupted.text);
     setPendingEdit(true);
     BtValider_Click();
+}
+
+void FormOrvane::putInBox(const QString &text)
+{
+    const int before = m_text1->document()->characterCount();
+    m_text1->putText(text);
+    if (before - m_text1->document()->characterCount() > LargerByCharacters)
+        giveBackFreedMemory();
 }
 
 void FormOrvane::markUnreadable(const QString &problem)

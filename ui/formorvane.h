@@ -44,6 +44,8 @@ private:
     bool showNote();
     // Where a save of the day shown was cut off, tells the user and offers to take its text.
     void offerInterruptedSave();
+    // Puts text into the box, and hands back the memory of a much larger text it replaced.
+    void putInBox(const QString &text);
     void markUnreadable(const QString &problem);
     // Whether the note now at NotePath (found, its bytes read again) holds what the box was
     // filled from, or the user says to go on anyway (goOn, the caption of the button that does

@@ -5,9 +5,12 @@
 #include "testdays.h"
 #include "useractions.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +83,23 @@ void showPage(MonthCalendar &calendar, Move move, QDate target)
     }
 }
 
+// Everything a widget paints while it is watched.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestCalendar : public QObject
@@ -97,6 +117,8 @@ private slots:
     void marksFollowPageChange();
     void loadingADayRefreshesTheMarks_data();
     void loadingADayRefreshesTheMarks();
+    void loadingADayDrawsWhatChanged_data();
+    void loadingADayDrawsWhatChanged();
 };
 
 void TestCalendar::init()
@@ -337,6 +359,63 @@ void TestCalendar::loadingADayRefreshesTheMarks()
         break;
     }
     QCOMPARE(boldDays(*calendar), (QSet{today, before, after}));
+    QCOMPARE(diary.messenger.warnings, QStringList());
+}
+
+void TestCalendar::loadingADayDrawsWhatChanged_data()
+{
+    QTest::addColumn<bool>("noteWritten");
+    QTest::newRow("marks unchanged") << false;
+    QTest::newRow("a note written by another program") << true;
+}
+
+// A day loaded draws again the days it changes, the marks only when they changed, and the
+// screen shows what the calendar drawn afresh shows.
+void TestCalendar::loadingADayDrawsWhatChanged()
+{
+    QFETCH(bool, noteWritten);
+    // All in the month of the usual day, none of them today.
+    const QDate from(2027, 6, 8);
+    const QDate to(2027, 6, 9);
+    const QDate marked(2027, 6, 24);
+    const QDate written(2027, 6, 25);
+    NoteFolder dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(dir.write(marked, "Anniversaire\r\n"));
+    Diary diary(dir);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    MonthCalendar *calendar = diary.calendar();
+    UserActions::clickDay(calendar, from);
+    QCoreApplication::processEvents();
+    if (noteWritten)
+        QVERIFY(dir.write(written, "Courses\r\n"));
+
+    const QAbstractItemView *grid = calendar->dayGrid();
+    const PaintWatch watch(grid->viewport());
+    UserActions::clickDay(calendar, to);
+    QCoreApplication::processEvents();
+    QCOMPARE(calendar->value(), to);
+    const auto drawnAgain = [&](QDate day) {
+        return watch.painted.intersects(grid->visualRect(cellOf(*calendar, day)));
+    };
+    QVERIFY(drawnAgain(from));
+    QVERIFY(drawnAgain(to));
+    QCOMPARE(drawnAgain(marked), noteWritten);
+    QCOMPARE(drawnAgain(written), noteWritten);
+    QCOMPARE(boldDays(*calendar), (noteWritten ? QSet{marked, written} : QSet{marked}));
+
+    // The calendar's part inside the window: its top row lies above it.
+    const QRect shown = diary.window.rect() & calendar->geometry();
+    const QImage onScreen =
+        diary.window.screen()
+            ->grabWindow(diary.window.winId(), shown.x(), shown.y(), shown.width(), shown.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage afresh = calendar->grab(shown.translated(-calendar->pos()))
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, afresh);
     QCOMPARE(diary.messenger.warnings, QStringList());
 }
 
