@@ -35,19 +35,9 @@ constexpr QSize ClientSize(367, 334);
 // sans taller than DejaVu Sans (Nimbus Sans, Debian testing's sans where DejaVu is not installed).
 enum class Fonts { Comic, SystemSans, TallSans };
 
-// A font set-up for fonts, written into folder; empty for the system's own.
-QString writeFonts(Fonts fonts, const QTemporaryDir &folder)
-{
-    if (fonts == Fonts::Comic)
-        return {};
-    const QString path = folder.filePath(QStringLiteral("fonts.conf"));
-    const char *tallSans = fonts == Fonts::TallSans ? R"(
-  <alias binding="strong">
-    <family>sans-serif</family>
-    <prefer><family>Nimbus Sans</family></prefer>
-  </alias>)"
-                                                    : "";
-    const bool written = TestFiles::write(path, QStringLiteral(R"(<?xml version="1.0"?>
+// A font set-up that hides both comic faces, as on a system that has neither; %1 is left for
+// more rules.
+constexpr char WithoutComic[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
@@ -58,10 +48,25 @@ QString writeFonts(Fonts fonts, const QTemporaryDir &folder)
     </rejectfont>
   </selectfont>%1
 </fontconfig>
-)")
-                                                    .arg(QLatin1String(tallSans))
-                                                    .toUtf8());
-    return written ? path : QString();
+)";
+
+// The rule that makes Nimbus Sans the sans.
+constexpr char NimbusSans[] = R"(
+  <alias binding="strong">
+    <family>sans-serif</family>
+    <prefer><family>Nimbus Sans</family></prefer>
+  </alias>)";
+
+// The font set-up of fonts, written into folder; empty for the system's own.
+QString writeFonts(Fonts fonts, const QTemporaryDir &folder)
+{
+    if (fonts == Fonts::Comic)
+        return {};
+    const QString path = folder.filePath(QStringLiteral("fonts.conf"));
+    const QString rules =
+        QString::fromLatin1(WithoutComic)
+            .arg(fonts == Fonts::TallSans ? QLatin1String(NimbusSans) : QLatin1String());
+    return TestFiles::write(path, rules.toUtf8()) ? path : QString();
 }
 
 } // namespace
