@@ -1,13 +1,16 @@
 // Picking a day until its note is in the box and painted, against QPlainTextEdit::setPlainText
-// of the same text and the same paint:  bench_dayload WORK_DIRECTORY
+// of the same text and the same paint, for notes in UTF-8 and the same text in Windows-1252:
+//   bench_dayload WORK_DIRECTORY
 
 #include "failingmessenger.h"
 #include "formorvane.h"
 #include "frenchtext.h"
 #include "monthcalendar.h"
+#include "notecoding.h"
 #include "notenaming.h"
 #include "samples.h"
 #include "textbox.h"
+#include "windows1252.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,13 +26,18 @@ struct Size
     const char *row;
     qsizetype bytes;
     int rounds;
+    NoteCoding coding;
 };
 
+constexpr NoteCoding Utf8 = NoteCoding::Utf8;
+constexpr NoteCoding Windows = NoteCoding::Windows1252;
 constexpr Size Sizes[] = {
-    {"dayload-1KB", 1 << 10, 40},
-    {"dayload-1MB", 1 << 20, 20},
-    {"dayload-10MB", 10 << 20, 7},
-    {"dayload-20MB", 20 << 20, 5},
+    {"dayload-1KB", 1 << 10, 40, Utf8},
+    {"dayload-1MB", 1 << 20, 20, Utf8},
+    {"dayload-1MB-windows1252", 1 << 20, 20, Windows},
+    {"dayload-10MB", 10 << 20, 7, Utf8},
+    {"dayload-10MB-windows1252", 10 << 20, 7, Windows},
+    {"dayload-20MB", 20 << 20, 5, Utf8},
 };
 
 } // namespace
@@ -64,12 +72,16 @@ int main(int argc, char *argv[])
         return 1;
 
     for (const Size &size : Sizes) {
-        const QByteArray bytes = frenchText(size.bytes);
+        // The Windows-1252 note holds the same text as the UTF-8 one, in fewer bytes.
+        const QString text = QString::fromUtf8(frenchText(size.bytes));
+        const QByteArray bytes = size.coding == Windows
+                                     ? Windows1252::toBytes(text).value_or(QByteArray())
+                                     : text.toUtf8();
         QFile file(NotePathFor(noteDay, notes.path()).notePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes) != bytes.size())
             return 1;
         file.close();
-        const QString text = QString::fromUtf8(bytes);
 
         compareSides(
             size.row, size.rounds,

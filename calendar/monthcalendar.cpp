@@ -47,6 +47,7 @@ QList<QWidget *> monthBar(const QCalendarWidget *calendar)
 
 MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
     : QCalendarWidget(parent), m_clock(std::move(clock)), m_grid(findChild<QAbstractItemView *>()),
+      m_yearBox(findChild<QWidget *>(QLatin1String("qt_calendar_yearedit"))),
       m_onHighlight(monthBar(this))
 {
     CalendarAccessible::install(*this);
@@ -72,6 +73,11 @@ MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
         table->verticalHeader()->setMinimumSectionSize(1);
     for (QWidget *widget : std::as_const(m_onHighlight))
         widget->installEventFilter(this);
+
+    // A click on the bar above the days gives the calendar, so its days, the focus, and the month
+    // menu gives it back on closing; only the year box keeps it, until it closes or Tab leaves it.
+    if (m_yearBox != nullptr)
+        m_yearBox->installEventFilter(this);
 
     // Bold is kept for marked days, whatever the calendar's own font; the days the calendar
     // colours are the weekend.
@@ -246,6 +252,14 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress)
         m_selectedAtPress = selectedDate();
+    // The year box closes on Enter, on Escape, on a click elsewhere, and when the window is left
+    // while it is open: Qt would hand its focus on to the next control, "Effacer", where the next
+    // Space would erase the note.
+    if (watched == m_yearBox && event->type() == QEvent::Hide) {
+        const QWidget *focus = window()->focusWidget();
+        if (focus == m_yearBox || m_yearBox->isAncestorOf(focus))
+            m_grid->setFocus();
+    }
     // Entering the calendar says the selected day, not only the grid: Qt tells of the grid once
     // the focus has moved in, and the day follows.
     if (watched == m_grid && event->type() == QEvent::FocusIn && QAccessible::isActive())
@@ -255,6 +269,16 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::PaletteChange && !m_holdingColours && !holdsColours())
         holdColours();
     return QCalendarWidget::eventFilter(watched, event);
+}
+
+bool MonthCalendar::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab leave the year box for the days too, the year taken.
+    if (m_yearBox != nullptr && m_yearBox->hasFocus()) {
+        m_grid->setFocus();
+        return true;
+    }
+    return QCalendarWidget::focusNextPrevChild(next);
 }
 
 void MonthCalendar::customEvent(QEvent *event)
@@ -284,15 +308,18 @@ void MonthCalendar::changeEvent(QEvent *event)
 void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
 {
     QCalendarWidget::paintCell(painter, rect, date);
-    // Where the keys act shows plainly: a frame around the selected day while the grid has the
-    // focus.
-    if (date != selectedDate() || !m_grid->hasFocus())
+    // Where the keys act shows plainly: a frame around the current day while the grid has the
+    // focus. That is the selected day, but for a page turned away from it, where the keys start
+    // from the same day of the month shown.
+    const QModelIndex current = m_grid->currentIndex();
+    if (date != dayAt(current.row(), current.column()) || !m_grid->hasFocus())
         return;
     painter->save();
     painter->setBrush(Qt::NoBrush);
     // Two rings of one pixel, the outer against the days around, the inner against the
-    // selection.
-    const QList<QColor> rings = {m_colours.outerFrame, m_colours.innerFrame};
+    // selection, or against the day's own cell where it is not selected.
+    const QColor inner = date == selectedDate() ? m_colours.innerFrame : m_colours.outerFrame;
+    const QList<QColor> rings = {m_colours.outerFrame, inner};
     for (int ring = 0; ring < rings.size(); ++ring) {
         QPen pen(rings.at(ring), 1);
         pen.setJoinStyle(Qt::MiterJoin);

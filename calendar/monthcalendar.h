@@ -14,8 +14,10 @@ class QAbstractItemView;
 // selected. Writing the value raises nothing. Day numbers are regular, the days it is told to
 // mark are bold, and today is underlined. Its colours read well against the palette in use and
 // are chosen again whenever the palette or the style changes; the weekend, today and the days
-// of the neighbouring months each keep a colour unlike an ordinary day's. The selected day is
-// framed while the calendar has the focus, and screen readers say each day in full, in French.
+// of the neighbouring months each keep a colour unlike an ordinary day's. While the calendar has
+// the focus, the day the keys act on is framed: the selected day, or the same day of a page
+// turned away from it. The year box above the days, however it is left, gives the focus back to
+// the days. Screen readers say each day in full, in French.
 class MonthCalendar : public QCalendarWidget, public CalendarDays
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
     void customEvent(QEvent *event) override;
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
@@ -62,6 +65,8 @@ private:
 
     const Clock m_clock;
     QAbstractItemView *m_grid;
+    // Qt's year box, shown over the year while the user types one.
+    QWidget *m_yearBox;
     // What draws on the highlight above the days: the bar, its month and its year.
     QList<QWidget *> m_onHighlight;
     // The weekend days and the colour the calendar gave them, before any palette was looked at.

@@ -1,6 +1,10 @@
 #include "codepage.h"
 
+#include "windows1252.h"
+
 #include <QStringEncoder>
+
+#include <cstring>
 
 namespace {
 
@@ -134,6 +138,58 @@ QByteArray toBytesUnescaping(QStringView text)
     return bytes;
 }
 
+// How much of a byte string is UTF-8 and how much is not.
+struct Evidence
+{
+    // Valid sequences of two bytes or more.
+    qsizetype sequences = 0;
+    // Bytes outside any valid sequence.
+    qsizetype strays = 0;
+
+    // The reading that noteText gives bytes that are not valid UTF-8.
+    bool readsAsWindows1252() const { return strays > sequences; }
+};
+
+// Where the first byte from i on that is not ASCII lies, or the size.
+qsizetype nextHighByte(QByteArrayView bytes, qsizetype i)
+{
+    // Eight bytes at a time over the ASCII that most of a note is.
+    constexpr quint64 HighBits = 0x8080808080808080;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & HighBits) != 0)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+Evidence evidenceIn(QByteArrayView bytes)
+{
+    // A valid sequence starts at a lead byte followed by a continuation byte and holds no other
+    // lead byte, so that trying each such pair alone finds the very sequences a reading from the
+    // start would, and every other byte beyond ASCII is stray. One pass with a branch that is
+    // rarely taken: no slower on a Windows note than Qt's decoding of a UTF-8 one.
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    Evidence evidence;
+    qsizetype high = 0;
+    qsizetype inSequences = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        high += b[i] >> 7;
+        if (b[i] >= 0xC2 && b[i] <= 0xF4 && i + 1 < size && isContinuation(b[i + 1])) {
+            if (const qsizetype length = validSequenceLength(bytes, i); length != 0) {
+                ++evidence.sequences;
+                inSequences += length;
+            }
+        }
+    }
+    evidence.strays = high - inSequences;
+    return evidence;
+}
+
 } // namespace
 
 namespace CodePage {
@@ -161,6 +217,39 @@ QByteArray toBytes(QStringView text)
     if (!encoder.hasError())
         return bytes;
     return toBytesUnescaping(text);
+}
+
+NoteText noteText(QByteArrayView bytes)
+{
+    // Almost every note is UTF-8, which Qt's decoder alone tells (see toText). A note whose first
+    // byte beyond ASCII starts no UTF-8 sequence is not, and is spared that decoding.
+    const qsizetype high = nextHighByte(bytes, 0);
+    const bool mayBeUtf8 = high == bytes.size() || validSequenceLength(bytes, high) != 0;
+    if (mayBeUtf8 && !bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return {std::move(text), NoteCoding::Utf8};
+    }
+    // Valid UTF-8 has no stray byte, so never reads as Windows-1252.
+    if (evidenceIn(bytes).readsAsWindows1252())
+        return {Windows1252::toText(bytes), NoteCoding::Windows1252};
+    return {toTextEscaping(bytes), NoteCoding::Utf8};
+}
+
+NoteBytes noteBytes(QStringView text, NoteCoding coding)
+{
+    if (coding == NoteCoding::Windows1252) {
+        // Without a UTF-8 sequence the bytes are ASCII, which reads back the same either way,
+        // or hold a stray byte and read back as Windows-1252; with one, only a Windows-1252
+        // reading gives them back as they were meant.
+        std::optional<QByteArray> bytes = Windows1252::toBytes(text);
+        if (bytes) {
+            const Evidence evidence = evidenceIn(*bytes);
+            if (evidence.sequences == 0 || evidence.readsAsWindows1252())
+                return {std::move(*bytes), NoteCoding::Windows1252};
+        }
+    }
+    return {toBytes(text), NoteCoding::Utf8};
 }
 
 } // namespace CodePage

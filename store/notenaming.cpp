@@ -1,8 +1,27 @@
 #include "notenaming.h"
 
+#include "codepage.h"
 #include "notestamp.h"
+#include "windows1252.h"
 
 #include <QLocale>
+
+#include <optional>
+
+namespace {
+
+// The path of the note named in Windows-1252 bytes, when they differ from the UTF-8 ones; such a
+// name is never valid UTF-8, and the names' code page carries its accented bytes as they are.
+std::optional<QString> windows1252Path(const QString &dateText, const QString &noteDirectory)
+{
+    const QString name = dateText + QStringLiteral(".jnl");
+    const std::optional<QByteArray> bytes = Windows1252::toBytes(name);
+    if (!bytes || *bytes == name.toUtf8())
+        return std::nullopt;
+    return noteDirectory + u'/' + CodePage::toText(*bytes);
+}
+
+} // namespace
 
 QString frenchLongDate(QDate day)
 {
@@ -13,7 +32,28 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 {
     QString dateText = frenchLongDate(day);
     QString notePath = noteDirectory + u'/' + dateText + QStringLiteral(".jnl");
-    return {std::move(dateText), std::move(notePath)};
+    return {std::move(dateText), std::move(notePath), {}};
+}
+
+NoteLocation FindNote(QDate day, const QString &noteDirectory)
+{
+    NoteLocation location = NotePathFor(day, noteDirectory);
+    const std::optional<QString> windowsPath = windows1252Path(location.dateText, noteDirectory);
+    if (!windowsPath)
+        return location;
+    const NoteStamp first = NoteStamp::current(location.notePath);
+    // Something else at the first name, or a look that failed, keeps the day on that name.
+    if (!first.isNote() && first.kind() != NoteStamp::Kind::NoNote)
+        return location;
+    const NoteStamp second = NoteStamp::current(*windowsPath);
+    if (first.isNote()) {
+        if (second.isNote())
+            location.otherNotePath = *windowsPath;
+    } else if (second.isNote() || second.lookFailed()) {
+        // A look that failed may hide a note there, which no save may double.
+        location.notePath = *windowsPath;
+    }
+    return location;
 }
 
 bool NoteExists(const QString &notePath, NoteStamp *found)

@@ -98,7 +98,7 @@ Target openTarget(const QByteArray &path, bool followLink = true)
                     link.error);
 }
 
-SaveResult save(const QByteArray &path, const QString &text)
+SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
 {
     const Target target = openTarget(path);
     if (!target.reason.isEmpty())
@@ -120,7 +120,14 @@ SaveResult save(const QByteArray &path, const QString &text)
             return NoteFailure::refused(refusal.reason, refusal.error);
     }
 
-    QByteArray bytes = CodePage::toBytes(text);
+    NoteBytes content = CodePage::noteBytes(text, coding);
+    QByteArray &bytes = content.bytes;
+    const auto written = [&](SaveResult result, const NoteStamp &stamp) {
+        result.stamp = stamp;
+        result.coding = content.coding;
+        result.becameUtf8 = content.coding != coding;
+        return result;
+    };
     if (!existing)
         bytes.append("\r\n");
     if (!NoteShape::of(bytes).fits())
@@ -162,26 +169,23 @@ SaveResult save(const QByteArray &path, const QString &text)
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
         if (placement.outcome == Placement::Outcome::Unconfirmed)
-            failed.stamp = NoteStamp::at(folder, name);
+            return written(std::move(failed), NoteStamp::at(folder, name));
         return failed;
     }
     // The file now at the note's name, as the window will remember it.
-    const NoteStamp written = NoteStamp::at(folder, name);
+    const NoteStamp placed = NoteStamp::at(folder, name);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0) {
-        SaveResult failed = NoteFailure::notConfirmed(errno);
-        failed.stamp = written;
-        return failed;
-    }
-    return {true, {}, written};
+    if (::fsync(folder) != 0)
+        return written(NoteFailure::notConfirmed(errno), placed);
+    return written({true, {}, {}}, placed);
 }
 
 } // namespace
 
-SaveResult SaveNote(const QString &notePath, const QString &text)
+SaveResult SaveNote(const QString &notePath, const QString &text, NoteCoding coding)
 {
     try {
-        return save(CodePage::toBytes(notePath), text);
+        return save(CodePage::toBytes(notePath), text, coding);
     } catch (const std::bad_alloc &) {
         return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
     }

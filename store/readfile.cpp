@@ -124,7 +124,7 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
             read.problem = tooLarge();
             return std::nullopt;
         }
-        QString text = CodePage::toText(std::exchange(attempt.bytes, {}));
+        NoteText text = CodePage::noteText(std::exchange(attempt.bytes, {}));
         // Qt's widgets cannot recover from an allocation that fails inside them: a note that
         // the memory left cannot show is refused here.
         if (!hasRoomFor(shape.boxMemory())) {
@@ -132,7 +132,8 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
             return std::nullopt;
         }
         read.stamp = attempt.stamp;
-        return text;
+        read.coding = text.coding;
+        return std::move(text.text);
     }
     read.problem = QStringLiteral("Un autre programme ne cesse de la modifier.") + ReadAgain;
     return std::nullopt;
@@ -160,8 +161,10 @@ std::optional<QString> ReadFileText(const QString &path, Messenger &messenger, N
         messenger.warn(readWarning(path));
     if (read != nullptr) {
         read->problem = found.problem;
-        if (text)
+        if (text) {
             read->stamp = found.stamp;
+            read->coding = found.coding;
+        }
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notecoding.h"
 #include "notelimits.h"
 #include "notestamp.h"
 
@@ -15,13 +16,15 @@ QString readWarning(const QString &path);
 // What a read found besides the text.
 struct NoteRead
 {
-    // The very file that was read; left alone when nothing was read.
+    // The very file that was read, and the coding of its text; left alone when nothing was read.
     NoteStamp stamp;
+    NoteCoding coding = NoteCoding::Utf8;
     // Why the note could not be read and what the user can do, in French; empty when it was.
     QString problem;
 };
 
-// The whole content of the file at path as text, every byte of it (see CodePage). A file that
+// The whole content of the file at path as text, every byte of it, in UTF-8 or Windows-1252
+// (see CodePage::noteText). A file that
 // changes while it is read (its size, or the file at the name) is read again, so that the text
 // is one the file really held. When the file cannot be read (refused by the system, not a
 // regular file, too large to show (see NoteShape), changing at every try, or more than the

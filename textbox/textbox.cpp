@@ -1,11 +1,22 @@
 #include "textbox.h"
 
+#include "dictionary.h"
+#include "spellhighlighter.h"
+#include "spellingsetting.h"
+#include "spellingwords.h"
+#include "textboxaccessible.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextFrame>
@@ -32,6 +43,12 @@ constexpr QLatin1StringView SourceBoxFormat("application/x-orvane-source-box");
 // a character. While a line is longer than this, the cursor stays on instead.
 constexpr int LongLineLength = 10'000;
 
+// Posted to the box by its first paint.
+constexpr auto LoadSpellingEvent = QEvent::Type(QEvent::User);
+
+// At most this many suggestions head the context menu.
+constexpr qsizetype MenuSuggestions = 8;
+
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
@@ -49,11 +66,191 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
                 watchLineLengths(position, removed, added);
             });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::keepTypingCrLf);
+
+    QAccessible::installFactory(&TextBox::createAccessible);
+    // The dictionary takes some tens of milliseconds to load: not before the first picture.
+    viewport()->installEventFilter(this);
+    // Lines scrolled into view are checked before the idle checking reaches them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (checksSpelling())
+            m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
+    });
 }
 
 TextBox::~TextBox()
 {
+    // It checks with the dictionary, which goes before the document that holds it.
+    delete m_highlighter;
     setCursorSteady(false);
+}
+
+bool TextBox::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    // The frame is the box's own paint; its viewport and scroll bars cover the rest.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        const int width = std::max(frameWidth(), 1);
+        QPen pen(palette().color(QPalette::Text), width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const qreal inset = width / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+    return handled;
+}
+
+QAccessibleInterface *TextBox::createAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(staticMetaObject.className()))
+        return nullptr;
+    return new TextBoxAccessible(static_cast<QWidget *>(object));
+}
+
+void TextBox::setSpellingLanguages(const QStringList &languages)
+{
+    m_spellingLanguages = languages;
+}
+
+bool TextBox::hasDictionary() const
+{
+    return m_dictionary != nullptr;
+}
+
+bool TextBox::checksSpelling() const
+{
+    return m_highlighter != nullptr && m_highlighter->isChecking();
+}
+
+bool TextBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Paint) {
+        viewport()->removeEventFilter(this);
+        // Posted, so that it comes once the painted picture is on the screen.
+        QCoreApplication::postEvent(this, new QEvent(LoadSpellingEvent));
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void TextBox::customEvent(QEvent *event)
+{
+    if (event->type() == LoadSpellingEvent)
+        loadSpelling();
+}
+
+void TextBox::loadSpelling()
+{
+    if (m_spellingLoaded)
+        return;
+    m_spellingLoaded = true;
+    m_dictionary =
+        Dictionary::open(m_spellingLanguages.isEmpty() ? dictionaryLanguages(QLocale::system())
+                                                       : m_spellingLanguages);
+    if (m_dictionary != nullptr && spellingWanted())
+        setCheckingSpelling(true);
+}
+
+void TextBox::setCheckingSpelling(bool checking)
+{
+    if (checking == checksSpelling())
+        return;
+    if (m_highlighter == nullptr)
+        m_highlighter = new SpellHighlighter(document(), *m_dictionary);
+    m_highlighter->setChecking(checking);
+    if (checking)
+        checkShownFirst();
+}
+
+QTextBlock TextBox::lastVisibleBlock() const
+{
+    return cursorForPosition(QPoint(0, viewport()->height() - 1)).block();
+}
+
+void TextBox::checkShownFirst()
+{
+    m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
+    m_highlighter->checkAllWhenIdle();
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key opens the menu for the word at the cursor, the mouse for the word under the
+    // pointer.
+    const QTextCursor at = event->reason() == QContextMenuEvent::Mouse
+                               ? cursorForPosition(event->pos())
+                               : textCursor();
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addSpellingActions(menu, at);
+    menu->popup(event->globalPos());
+}
+
+QTextCursor TextBox::misspelledWordAt(const QTextCursor &cursor) const
+{
+    QTextCursor word(document());
+    const QTextBlock block = cursor.block();
+    if (!checksSpelling() || block.length() > SpellHighlighter::LongestCheckedLine)
+        return word;
+    const int column = cursor.positionInBlock();
+    for (const WordSpan &span : misspelledWords(block.text(), *m_dictionary)) {
+        if (column >= span.start && column <= span.start + span.length) {
+            word.setPosition(block.position() + int(span.start));
+            word.setPosition(block.position() + int(span.start + span.length),
+                             QTextCursor::KeepAnchor);
+        }
+    }
+    return word;
+}
+
+void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
+{
+    // A menu opened before the dictionary's load, just after the start, has it at once.
+    loadSpelling();
+    QAction *qtsFirst = menu->actions().value(0);
+    if (m_dictionary == nullptr) {
+        auto *none =
+            new QAction(QStringLiteral("Aucun dictionnaire d'orthographe n'est installé"), menu);
+        none->setEnabled(false);
+        menu->insertAction(qtsFirst, none);
+        menu->insertSeparator(qtsFirst);
+        return;
+    }
+    const QTextCursor misspelled = misspelledWordAt(cursor);
+    if (misspelled.hasSelection()) {
+        const QString word = misspelled.selectedText();
+        const QStringList suggestions = m_dictionary->suggestions(word).mid(0, MenuSuggestions);
+        for (const QString &suggestion : suggestions) {
+            auto *replace = new QAction(suggestion, menu);
+            connect(replace, &QAction::triggered, this, [this, misspelled, suggestion] {
+                QTextCursor replaced = misspelled;
+                insertTyped(replaced, suggestion);
+                setTextCursor(replaced);
+            });
+            menu->insertAction(qtsFirst, replace);
+        }
+        if (suggestions.isEmpty()) {
+            auto *none = new QAction(QStringLiteral("Aucune suggestion"), menu);
+            none->setEnabled(false);
+            menu->insertAction(qtsFirst, none);
+        }
+        auto *add = new QAction(QStringLiteral("Ajouter au dictionnaire"), menu);
+        connect(add, &QAction::triggered, this, [this, word] {
+            m_dictionary->add(word);
+            if (checksSpelling())
+                checkShownFirst();
+        });
+        menu->insertAction(qtsFirst, add);
+    }
+    auto *check = new QAction(QStringLiteral("Vérifier l'orthographe"), menu);
+    check->setCheckable(true);
+    check->setChecked(checksSpelling());
+    connect(check, &QAction::toggled, this, [this](bool checking) {
+        setCheckingSpelling(checking);
+        if (!setSpellingWanted(checking))
+            emit spellingSettingNotSaved();
+    });
+    menu->insertAction(qtsFirst, check);
+    menu->insertSeparator(qtsFirst);
 }
 
 LineBreak TextBox::usualBreak() const
@@ -102,7 +299,14 @@ void TextBox::putText(const QString &text)
     const SplitText split = splitLines(text);
     {
         const QScopedValueRollback putting(m_putting, true);
+        // The new text is checked from the lines shown, after it is in.
+        if (checksSpelling())
+            m_highlighter->setDeferring(true);
         fill(split);
+        if (checksSpelling()) {
+            m_highlighter->setDeferring(false);
+            checkShownFirst();
+        }
     }
     keepTypingCrLf();
     setCursorSteady(std::any_of(split.lines.begin(), split.lines.end(),

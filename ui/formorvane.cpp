@@ -150,6 +150,11 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
     connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
+    connect(m_text1, &TextBox::spellingSettingNotSaved, this, [this] {
+        m_messenger.warn(QStringLiteral(
+            "Impossible d'enregistrer le choix « Vérifier l'orthographe » dans les réglages du "
+            "bureau (~/.config) : il vaut jusqu'à la fermeture d'Orvane."));
+    });
     connect(m_btValider, &QPushButton::clicked, this, &FormOrvane::BtValider_Click);
     connect(m_btAnnuler, &QPushButton::clicked, this, &FormOrvane::BtAnnuler_Click);
     connect(m_btEffacer, &QPushButton::clicked, this, &FormOrvane::BtEffacer_Click);
@@ -172,6 +177,7 @@ void FormOrvane::Calendar1_Click()
     m_unreadableNote.clear();
     m_shownPath.clear();
     m_shownStamp = {};
+    m_shownCoding = NoteCoding::Utf8;
     const bool folderFound = TakeSelectedDay();
     // Set only when the day changes: a screen reader says again a name set anew.
     const QString boxName = QStringLiteral("Note du ") + m_dateText;
@@ -185,6 +191,14 @@ void FormOrvane::Calendar1_Click()
     NoteStamp found;
     if (NoteExists(m_notePath, &found)) {
         showNote();
+        if (!m_otherNotePath.isEmpty())
+            m_messenger.warn(
+                QStringLiteral("Le %1 a deux notes : l'une porte son nom écrit en UTF-8, "
+                               "l'autre le même nom écrit en Windows-1252, comme Windows nomme "
+                               "les fichiers. Le journal montre la première ; la seconde est "
+                               "laissée telle quelle. Ouvrez-la avec un autre programme pour "
+                               "réunir les deux notes en une.")
+                    .arg(m_dateText));
         return;
     }
     m_text1->putText({});
@@ -230,16 +244,28 @@ void FormOrvane::BtValider_Click()
                       QStringLiteral("Remplacer quand même")))
         return;
     try {
-        const SaveResult result = SaveNote(m_notePath, m_text1->text());
+        const SaveResult result = SaveNote(m_notePath, m_text1->text(), m_shownCoding);
         // The diary's own save is what the box now stands for.
-        if (result.stamp.kind() != NoteStamp::Kind::NotLooked) {
+        const bool written = result.stamp.kind() != NoteStamp::Kind::NotLooked;
+        if (written) {
             m_shownPath = m_notePath;
             m_shownStamp = result.stamp;
+            m_shownCoding = result.coding;
         }
         if (!result.saved)
             m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
         else
             m_announcer->announce(QStringLiteral("Note enregistrée"));
+        // Once: the note is in UTF-8 from now on.
+        if (written && result.becameUtf8)
+            m_messenger.warn(
+                QStringLiteral("La note du %1 est désormais enregistrée en UTF-8, comme les "
+                               "nouvelles notes du journal, et non plus en Windows-1252, le "
+                               "codage des notes écrites sous Windows : celui-ci ne peut pas "
+                               "garder tel quel tout son texte. Le journal la montre comme "
+                               "avant ; un ancien programme de Windows pourrait en montrer mal "
+                               "les accents.")
+                    .arg(m_dateText));
     } catch (const std::bad_alloc &) {
         // The box's text, its conversion or its writing found too little memory.
         m_messenger.warn(failed +
@@ -297,9 +323,11 @@ bool FormOrvane::TakeSelectedDay()
 {
     m_selectedDate = m_calendar1->value();
     const FolderLookup folder = m_noteFolder();
-    NoteLocation location = NotePathFor(m_selectedDate, folder.path);
+    NoteLocation location = folder.found() ? FindNote(m_selectedDate, folder.path)
+                                           : NotePathFor(m_selectedDate, folder.path);
     m_dateText = std::move(location.dateText);
     m_notePath = folder.found() ? std::move(location.notePath) : QString();
+    m_otherNotePath = std::move(location.otherNotePath);
     m_folderProblem = folder.reason;
     return folder.found();
 }
@@ -316,6 +344,7 @@ void FormOrvane::showNote()
     m_text1->putText(*text);
     m_shownPath = m_notePath;
     m_shownStamp = read.stamp;
+    m_shownCoding = read.coding;
 }
 
 void FormOrvane::markUnreadable(const QString &problem)
@@ -364,7 +393,7 @@ void FormOrvane::markNoteDays()
     if (folder.found()) {
         noteDays = m_calendar1->shownDays();
         noteDays.removeIf(
-            [&folder](QDate day) { return !NoteExists(NotePathFor(day, folder.path).notePath); });
+            [&folder](QDate day) { return !NoteExists(FindNote(day, folder.path).notePath); });
     }
     m_calendar1->setMarkedDays(noteDays);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "notecoding.h"
 #include "notestamp.h"
 #include "programfolder.h"
 
@@ -66,13 +67,17 @@ private:
     QDate m_selectedDate;
     QString m_dateText;
     QString m_notePath;
+    // A second note of the day beside the one at m_notePath, under another name; empty when none.
+    QString m_otherNotePath;
     // Why the note folder could not be found when the day was last taken.
     QString m_folderProblem;
     // The note that the box should show but could not read: a save must not replace it; and
     // why it could not be read.
     QString m_unreadableNote;
     QString m_unreadableProblem;
-    // The note the box was last filled from, as it was then: its path and what lay there.
+    // The note the box was last filled from, as it was then: its path, what lay there and the
+    // coding of its text, which the box's text keeps when saved.
     QString m_shownPath;
     NoteStamp m_shownStamp;
+    NoteCoding m_shownCoding = NoteCoding::Utf8;
 };

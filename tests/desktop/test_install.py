@@ -461,8 +461,9 @@ class OpenTest(DiaryUnderX):
     NOT_FOR_OPEN = ["clang*", "libclang*", "llvm*", "cppcheck", "xvfb", "xdotool", "openbox",
                     "x11-utils", "weston", "appstream", "desktop-file-utils", "imagemagick",
                     "python3*", "libxcb1-dev", "locales"]
-    FOR_OPEN = ["cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev",
-                "qt6-translations-l10n", "qt6-wayland", "fonts-comic-neue"]
+    FOR_OPEN = ["cmake", "ninja-build", "g++", "pkg-config", "qt6-base-dev", "qt6-svg-dev",
+                "qt6-translations-l10n", "qt6-wayland", "libenchant-2-dev", "hunspell-fr",
+                "fonts-comic-neue"]
     FOR_TEST = ["weston", "qt6-wayland", "appstream", "desktop-file-utils", "xvfb", "xdotool",
                 "openbox", "clang", "clang-tidy", "clang-format", "cppcheck"]
 

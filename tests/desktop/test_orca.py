@@ -439,6 +439,44 @@ class DiaryHeardByOrca(unittest.TestCase):
                 else:
                     self.assertSaidWhole(said, warning, "OK")
 
+    def test_misspelled_word_on_a_french_desktop(self):
+        """Moving word by word onto a misspelled word, Orca says it is misspelled."""
+        env = locale_environment(self.locales, "fr_FR")
+        self.assertIsNotNone(env, "fr_FR cannot be made here")
+        env = dict(self.x.env(env), XDG_RUNTIME_DIR=self.runtime)
+        stack = self.enterContext(contextlib.ExitStack())
+        work = stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-orca-"))
+        synthesiser = stack.enter_context(Synthesiser(work))
+        stack.enter_context(Orca(work, env, synthesiser))
+        folder = stack.enter_context(tempfile.TemporaryDirectory(prefix="orvane-e2e-"))
+        with open(os.path.join(folder, note_name(TODAY)), "wb") as f:
+            f.write("Un chatt noir dort.\r\n".encode())
+        key = lambda *keys: lambda: self.x.xdotool("key", *keys)  # noqa: E731
+        speech = Speech(synthesiser)
+        process = subprocess.Popen([Diary(BUILT, folder).program],
+                                   env=diary_clock(dict(env, HOME=folder)), cwd="/",
+                                   preexec_fn=die_with_parent)
+        stack.callback(process.wait)
+        stack.callback(process.kill)
+        self.x.xdotool("windowactivate", "--sync", self.x.diary_window())
+        speech.wait(f"Note du {long_date(TODAY)}")
+        # The note is checked just after the window's first paint.
+        time.sleep(1)
+
+        # Orca 43 says the indicator as the cursor reaches the word, then the word or, on a busy
+        # machine where it misses the Control key, its first letter.
+        said = speech.after(key("ctrl+Right"), "mal orthographié")
+        print("ctrl+Right onto chatt:", said)
+        # Onto a correct word, what Orca says of the move comes without it: the indicator
+        # would come first.
+        speech.mark = len(synthesiser.heard())
+        key("ctrl+Right")()
+        wait_for("Orca to say the move", lambda: [
+            text for _, text in speech.since() if not text.startswith("contrôle")], SPEECH_LIMIT)
+        said = speech.since()
+        print("ctrl+Right onto noir:", said)
+        self.assertNotIn("mal orthographié", [text for _, text in said])
+
     def test_french_desktop(self):
         self.hear_the_diary("fr_FR", "fr", "lundi")
 

@@ -282,6 +282,62 @@ class DiaryHeard(unittest.TestCase):
             row = -1
         self.assertEqual(row, -1)
 
+    def test_misspelled_words_are_told_and_the_menu_key_suggests(self):
+        with open(os.path.join(self.diary.folder, note_name(TODAY)), "wb") as f:
+            f.write("Je suiss allé à l'école aujourd'hui.\r\nUn chatt noir.\r\n".encode())
+        application = self.start()
+        (box,) = [t for t in self.find_all(application, self.pyatspi.ROLE_TEXT)
+                  if t.name == box_name(TODAY)]
+        text = box.queryText()
+
+        def run_at(offset):
+            """The attributes of the run that holds offset, and the run's bounds."""
+            attributes, start, end = text.getAttributes(offset)
+            pairs = dict(pair.split(":", 1) for pair in attributes.split(";") if pair)
+            return pairs.get("invalid"), start, end
+
+        # The dictionary comes after the first paint, and the note's check after it.
+        self.listener.pump(lambda: run_at(3)[0] == "spelling", "the misspelled word")
+        self.assertEqual(run_at(3), ("spelling", 3, 8))
+        self.assertEqual(text.getText(3, 8), "suiss")
+        for offset in (0, 9, 17, 30):
+            with self.subTest(offset=offset):
+                self.assertIsNone(run_at(offset)[0])
+        self.assertEqual(run_at(40), ("spelling", 40, 45))
+
+        # The menu key opens the box's menu for the word at the cursor: its suggestions first.
+        # The menu is no child of the application (Qt leaves popups out): it is reached as
+        # Orca reaches it, by the focus of its first item.
+        self.key("ctrl+End", "Up", "Right", "Right", "Right", "Right")()
+        self.listener.pump(lambda: text.caretOffset == 41, "the cursor in the word")
+        items = []
+
+        def on_focus(event):
+            if event.detail1 == 1 and event.source.getRole() == self.pyatspi.ROLE_MENU_ITEM:
+                menu = event.source.parent
+                items[:] = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+
+        self.pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        self.addCleanup(self.pyatspi.Registry.deregisterEventListener, on_focus,
+                        "object:state-changed:focused")
+        self.key("Menu")()
+        # Down takes the focus to the menu's first item once the menu is up.
+        for _ in range(10):
+            self.key("Down")()
+            with contextlib.suppress(AssertionError):
+                self.listener.pump(lambda: items, "an item of the menu", limit=2)
+            if items:
+                break
+        self.assertTrue(items, "no item of the menu took the focus")
+        print("menu:", items)
+        add = items.index("Ajouter au dictionnaire")
+        self.assertIn("chat", items[:add])
+        self.assertEqual(items[add + 1], "Vérifier l'orthographe")
+        self.key("Escape")()
+        with open(os.path.join(self.diary.folder, note_name(TODAY)), "rb") as f:
+            self.assertEqual(f.read(), "Je suiss allé à l'école aujourd'hui.\r\nUn chatt noir."
+                             "\r\n".encode())
+
     def test_enter_saves_and_the_day_then_says_its_note(self):
         application = self.start()
         note = os.path.join(self.diary.folder, note_name(TODAY))

@@ -161,13 +161,31 @@ class XSession:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         if self.window_manager:
-            self.processes.append(subprocess.Popen(
-                ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
+            self._start_window_manager()
+
+    def _start_window_manager(self):
+        """openbox, started again should it end before it has taken the screen, as it may when
+        the machine is busy; what it said is kept for the failure that follows a last end."""
+        log = tempfile.TemporaryFile()
+        for _ in range(3):
+            manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                       stdout=subprocess.DEVNULL, stderr=log,
+                                       preexec_fn=die_with_parent)
+            self.processes.append(manager)
+
+            def running():
+                if "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                           check=False):
+                    return "running"
+                return "ended" if manager.poll() is not None else None
             # Generous: on a busy machine, with every suite starting its own, 20 s fell short.
-            wait_for("the window manager",
-                     lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                     check=False), 120)
+            if wait_for("the window manager", running, 120) == "running":
+                log.close()
+                return
+        log.seek(0)
+        said = log.read().decode(errors="replace")
+        log.close()
+        raise RuntimeError(f"openbox ended three times before taking the screen: {said}")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):

@@ -1,3 +1,4 @@
+#include "codepage.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
 #include "testchild.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,8 @@ private slots:
     void wholeCalendarRange();
     void noteExists_data();
     void noteExists();
+    void windowsName_data();
+    void windowsName();
 };
 
 namespace {
@@ -211,6 +215,64 @@ void TestNoteNaming::noteExists()
     const QString notePath = NotePathFor(QDate(2026, 12, 24), folder.path()).notePath;
     QVERIFY(make(dir, notePath));
     QCOMPARE(NoteExists(notePath), exists);
+}
+
+void TestNoteNaming::windowsName_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QByteArray>("windowsName");
+    QTest::addColumn<QString>("atUtf8Name");
+    QTest::addColumn<QString>("atWindowsName");
+    QTest::addColumn<bool>("windowsNameIsTheNote");
+    QTest::addColumn<bool>("otherNote");
+    const QDate december(2026, 12, 24);
+    const QByteArray decemberName = "jeudi 24 d\xE9"
+                                    "cembre 2026.jnl";
+    const QString none;
+    const QString note = QStringLiteral("note");
+    const QString folder = QStringLiteral("folder");
+    QTest::newRow("neither") << december << decemberName << none << none << false << false;
+    QTest::newRow("UTF-8 name") << december << decemberName << note << none << false << false;
+    QTest::newRow("Windows-1252 name") << december << decemberName << none << note << true << false;
+    QTest::newRow("both") << december << decemberName << note << note << false << true;
+    QTest::newRow("folder at the Windows-1252 name")
+        << december << decemberName << none << folder << false << false;
+    QTest::newRow("folder at the UTF-8 name")
+        << december << decemberName << folder << note << false << false;
+    QTest::newRow("août") << QDate(2026, 8, 15) << QByteArray("samedi 15 ao\xFBt 2026.jnl") << none
+                          << note << true << false;
+    QTest::newRow("février") << QDate(2027, 2, 3) << QByteArray("mercredi 3 f\xE9vrier 2027.jnl")
+                             << none << note << true << false;
+}
+
+// A day's note is also found under its name's Windows-1252 bytes, but never in place of
+// something at the UTF-8 name; where both hold a note, the UTF-8 one is the day's.
+void TestNoteNaming::windowsName()
+{
+    QFETCH(QDate, day);
+    QFETCH(QByteArray, windowsName);
+    QFETCH(QString, atUtf8Name);
+    QFETCH(QString, atWindowsName);
+    QFETCH(bool, windowsNameIsTheNote);
+    QFETCH(bool, otherNote);
+    QTemporaryDir folder;
+    const NoteLocation utf8 = NotePathFor(day, folder.path());
+    const QString windowsPath = folder.path() + u'/' + CodePage::toText(windowsName);
+    // A note or a folder at the name given as its bytes.
+    const auto make = [&](const QByteArray &name, const QString &what) {
+        if (what == QStringLiteral("note"))
+            return TestFiles::writeNamed(folder.path(), name, "x\r\n");
+        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        return what.isEmpty() || ::mkdir(path.constData(), 0700) == 0;
+    };
+    QVERIFY(make(QFileInfo(utf8.notePath).fileName().toUtf8(), atUtf8Name));
+    QVERIFY(make(windowsName, atWindowsName));
+
+    const NoteLocation found = FindNote(day, folder.path());
+    QCOMPARE(found.dateText, utf8.dateText);
+    QCOMPARE(found.notePath, windowsNameIsTheNote ? windowsPath : utf8.notePath);
+    QCOMPARE(found.otherNotePath, otherNote ? windowsPath : QString());
+    QCOMPARE(NoteExists(found.notePath), windowsNameIsTheNote || atUtf8Name == u"note");
 }
 
 QTEST_MAIN(TestNoteNaming)

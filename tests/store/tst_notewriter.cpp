@@ -19,6 +19,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(NoteCoding)
+
 class TestNoteWriter : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ private slots:
 
     void routes_data();
     void routes();
+    void codePage_data();
+    void codePage();
     void modes_data();
     void modes();
     void readOnlyNoteIsKept_data();
@@ -231,6 +235,47 @@ void TestNoteWriter::routes()
     QCOMPARE(QDir(m_folder->path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{NoteName});
+}
+
+void TestNoteWriter::codePage_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("old");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<NoteCoding>("coding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("becameUtf8");
+    const std::optional<QByteArray> windowsNote("caf\xE9 \x80\r\n");
+    const QString windowsText = QStringLiteral("café €\r\n");
+    const NoteCoding windows = NoteCoding::Windows1252;
+    QTest::newRow("Windows-1252, accents added")
+        << windowsNote << windowsText + QStringLiteral("été") << windows
+        << QByteArray("caf\xE9 \x80\r\n\xE9t\xE9") << false;
+    QTest::newRow("Windows-1252, a Greek letter added")
+        << windowsNote << windowsText + QStringLiteral("λ") << windows
+        << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\n\xCE\xBB") << true;
+    QTest::newRow("new note in Windows-1252")
+        << std::optional<QByteArray>() << QStringLiteral("été") << windows
+        << QByteArray("\xE9t\xE9\r\n") << false;
+    QTest::newRow("UTF-8") << windowsNote << QStringLiteral("été") << NoteCoding::Utf8
+                           << QByteArray("\xC3\xA9t\xC3\xA9") << false;
+}
+
+// The text is saved in the coding it was read in while that can keep it, and the result says in
+// which, and whether the note has just gone to UTF-8.
+void TestNoteWriter::codePage()
+{
+    QFETCH(std::optional<QByteArray>, old);
+    QFETCH(QString, text);
+    QFETCH(NoteCoding, coding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, becameUtf8);
+    if (old)
+        QVERIFY(TestFiles::write(notePath(), *old));
+    const SaveResult result = SaveNote(notePath(), text, coding);
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(TestFiles::read(notePath()), bytes);
+    QCOMPARE(result.becameUtf8, becameUtf8);
+    QCOMPARE(result.coding, becameUtf8 ? NoteCoding::Utf8 : coding);
 }
 
 // A new note is for its owner alone whatever the umask; a note saved over keeps its exact mode.

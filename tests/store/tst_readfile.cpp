@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(FaultInjection::Call)
+Q_DECLARE_METATYPE(NoteCoding)
 
 class TestReadFile : public QObject
 {
@@ -68,27 +69,41 @@ void TestReadFile::content_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("abc CR LF") << QByteArray("abc\r\n") << QStringLiteral("abc\r\n");
-    QTest::newRow("lone LF and CR") << QByteArray("a\nb\rc") << QStringLiteral("a\nb\rc");
-    QTest::newRow("NUL") << QByteArray("a\0\0b", 4) << QStringView(u"a\0\0b", 4).toString();
-    QTest::newRow("French") << QByteArray("\xC3\xA9t\xC3\xA9\r\n") << QStringLiteral("été\r\n");
-    QTest::newRow("Latin-1 note") << QByteArray("caf\xE9\r\n")
-                                  << QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral("\r\n");
-    QTest::newRow("only spaces") << QByteArray(3000, ' ') << QString(3000, u' ');
-    QTest::newRow("one mebibyte") << QByteArray(1 << 20, 'x') << QString(1 << 20, u'x');
+    QTest::addColumn<NoteCoding>("coding");
+    const NoteCoding windows = NoteCoding::Windows1252;
+    QTest::newRow("empty file") << QByteArray() << QString() << NoteCoding::Utf8;
+    QTest::newRow("abc CR LF") << QByteArray("abc\r\n") << QStringLiteral("abc\r\n")
+                               << NoteCoding::Utf8;
+    QTest::newRow("lone LF and CR")
+        << QByteArray("a\nb\rc") << QStringLiteral("a\nb\rc") << NoteCoding::Utf8;
+    QTest::newRow("NUL") << QByteArray("a\0\0b", 4) << QStringView(u"a\0\0b", 4).toString()
+                         << NoteCoding::Utf8;
+    QTest::newRow("French") << QByteArray("\xC3\xA9t\xC3\xA9\r\n") << QStringLiteral("été\r\n")
+                            << NoteCoding::Utf8;
+    QTest::newRow("Windows-1252 note")
+        << QByteArray("caf\xE9 \x80\r\n") << QStringLiteral("café €\r\n") << windows;
+    QTest::newRow("UTF-8 note with a stray byte")
+        << QByteArray("\xC3\xA9t\xC3\xA9 caf\xE9\r\n")
+        << QStringLiteral("été caf") + QChar(0xDCE9) + QStringLiteral("\r\n") << NoteCoding::Utf8;
+    QTest::newRow("only spaces") << QByteArray(3000, ' ') << QString(3000, u' ')
+                                 << NoteCoding::Utf8;
+    QTest::newRow("one mebibyte") << QByteArray(1 << 20, 'x') << QString(1 << 20, u'x')
+                                  << NoteCoding::Utf8;
 }
 
 void TestReadFile::content()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
+    QFETCH(NoteCoding, coding);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
     QVERIFY(TestFiles::write(path, bytes));
 
     RecordingMessenger messenger;
-    QCOMPARE(ReadFileText(path, messenger), std::optional<QString>(text));
+    NoteRead read;
+    QCOMPARE(ReadFileText(path, messenger, &read), std::optional<QString>(text));
+    QCOMPARE(read.coding, coding);
     QCOMPARE(messenger.warnings, QStringList());
 }
 

@@ -6,8 +6,12 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace TestFiles {
 
@@ -24,6 +28,57 @@ std::optional<QByteArray> read(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+namespace {
+
+QByteArray pathBytes(const QString &folder, const QByteArray &name)
+{
+    return QFile::encodeName(folder) + '/' + name;
+}
+
+} // namespace
+
+bool writeNamed(const QString &folder, const QByteArray &name, QByteArrayView bytes)
+{
+    const int fd =
+        ::open(pathBytes(folder, name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.data(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+std::optional<QByteArray> readNamed(const QString &folder, const QByteArray &name)
+{
+    const int fd = ::open(pathBytes(folder, name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, count);
+    ::close(fd);
+    if (count < 0)
+        return std::nullopt;
+    return bytes;
+}
+
+QList<QByteArray> nameBytes(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 mode_t mode(const QString &path)

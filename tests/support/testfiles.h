@@ -14,6 +14,12 @@ namespace TestFiles {
 bool write(const QString &path, QByteArrayView bytes);
 // The file's bytes, or nothing when it cannot be read.
 std::optional<QByteArray> read(const QString &path);
+// The same for a file whose name is given as its bytes, which need not be UTF-8 (a note named
+// on Windows, "jeudi 24 d\xE9cembre 2026.jnl"), in folder.
+bool writeNamed(const QString &folder, const QByteArray &name, QByteArrayView bytes);
+std::optional<QByteArray> readNamed(const QString &folder, const QByteArray &name);
+// The names in folder as their bytes, sorted.
+QList<QByteArray> nameBytes(const QString &folder);
 // The type and mode bits of the entry at path, links not followed; 0 when there is none.
 mode_t mode(const QString &path);
 bool makeFifo(const QString &path);

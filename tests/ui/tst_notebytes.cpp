@@ -18,8 +18,8 @@
 namespace {
 
 // Random note bytes, heavy in what a text widget is tempted to change: every kind of line
-// break, NUL, bytes that are not UTF-8, no-break space, and the characters that the document
-// takes for its own structure.
+// break, NUL, bytes that are not UTF-8 (Windows-1252 ones), no-break space, and the characters
+// that the document takes for its own structure.
 QByteArray randomNote(QRandomGenerator &random)
 {
     static const QByteArray pieces[] = {
@@ -38,13 +38,17 @@ QByteArray randomNote(QRandomGenerator &random)
         "ab",
         " ",
     };
+    // One note in three is mostly Windows-1252: fewer UTF-8 pieces, more single high bytes.
+    const bool windows = random.bounded(3) == 0;
     QByteArray bytes;
     const int count = random.bounded(40);
     for (int i = 0; i < count; ++i) {
-        if (random.bounded(4) == 0)
+        const QByteArray &piece = pieces[random.bounded(int(std::size(pieces)))];
+        const bool high = piece.front() & 0x80;
+        if (random.bounded(4) == 0 || (windows && high && random.bounded(4) != 0))
             bytes.append(char(0x80 + random.bounded(0x80)));
         else
-            bytes.append(pieces[random.bounded(int(std::size(pieces)))]);
+            bytes.append(piece);
     }
     return bytes;
 }
@@ -245,7 +249,7 @@ void TestNoteBytes::edit_data()
 }
 
 // Any note, loaded and edited through the window, is saved with exactly the bytes the edit made:
-// everything the user did not touch comes back byte for byte.
+// everything the user did not touch comes back byte for byte, in UTF-8 as in Windows-1252.
 void TestNoteBytes::edit()
 {
     QFETCH(Edit, edit);
@@ -267,13 +271,18 @@ void TestNoteBytes::edit()
         QTest::keyClick(UserActions::dayGrid(calendar), Qt::Key_Right);
         QCOMPARE(calendar->selectedDate(), day);
 
-        const QString expected = edit(box, random, CodePage::toText(before));
+        const NoteText read = CodePage::noteText(before);
+        const QString expected = edit(box, random, read.text);
         diary.click("BtValider");
-        QVERIFY(diary.messenger.warnings.isEmpty());
+        // In the code page it was read in, unless Windows-1252 can no longer hold the text, which
+        // the user is told.
+        const NoteBytes saved = CodePage::noteBytes(expected, read.coding);
+        QCOMPARE(diary.messenger.warnings.size(), saved.coding == read.coding ? 0 : 1);
+        diary.messenger.warnings.clear();
         const QByteArray after = folder.read(day).value_or("(no file)");
-        if (after != CodePage::toBytes(expected))
+        if (after != saved.bytes)
             qWarning() << "note before the edit:" << before.toHex(' ');
-        QCOMPARE(after, CodePage::toBytes(expected));
+        QCOMPARE(after, saved.bytes);
     }
 }
 
