@@ -14,6 +14,8 @@ QString ApplicationAccessible::text(QAccessible::Text t) const
     return QAccessibleApplication::text(t);
 }
 
+// Its parameters are those of Qt's accessibility factories (QAccessible::InterfaceFactory).
+// cppcheck-suppress constParameterCallback
 QAccessibleInterface *ApplicationAccessible::create(const QString &className, QObject *object)
 {
     Q_UNUSED(className);

@@ -30,12 +30,12 @@ int main(int argc, char *argv[])
     finishStartUpAfterFirstPaint();
     loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
+    // The diary's own words are French: so says the application, and every object it makes, to
+    // assistive technologies that ask for their locale. The calendar keeps the desktop's first
+    // day of the week.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     MessageBoxMessenger messenger;
     FormOrvane window(programFolder(), messenger);
-    // The diary's own words are French: so says the application to assistive technologies that
-    // ask it for its locale. Set once the window is built, whose calendar keeps the desktop's
-    // first day of the week.
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     window.show();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -50,6 +51,8 @@ MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
       m_onHighlight(monthBar(this))
 {
     CalendarAccessible::install(*this);
+    // Its names are the diary's, in French, but its weeks begin on the desktop's first day.
+    setFirstDayOfWeek(QLocale::system().firstDayOfWeek());
 
     // Mouse, arrow and page keys all change the selection: each change is one pick.
     connect(this, &QCalendarWidget::selectionChanged, this, [this] {

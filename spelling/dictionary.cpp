@@ -60,7 +60,7 @@ Dictionary::Dictionary(std::unique_ptr<Enchant> enchant, QString language)
 
 Dictionary::~Dictionary() = default;
 
-QString Dictionary::language() const
+const QString &Dictionary::language() const
 {
     return m_language;
 }

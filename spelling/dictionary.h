@@ -23,7 +23,7 @@ public:
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
-    QString language() const;
+    const QString &language() const;
     bool isCorrect(QStringView word) const;
     QStringList suggestions(QStringView word) const;
     // Adds word to the user's personal word list, for every program that uses it.

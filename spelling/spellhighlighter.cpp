@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -98,8 +99,11 @@ void SpellHighlighter::check(QTextBlock block)
     underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     underline.setUnderlineColor(Qt::red);
     QList<QTextLayout::FormatRange> ranges;
-    for (const WordSpan &word : words)
-        ranges.append({int(word.start), int(word.length), underline});
+    ranges.reserve(words.size());
+    std::transform(
+        words.begin(), words.end(), std::back_inserter(ranges), [&underline](const WordSpan &word) {
+            return QTextLayout::FormatRange{int(word.start), int(word.length), underline};
+        });
     QTextLayout *layout = block.layout();
     if (isMarked(block) && layout->formats() == ranges)
         return;

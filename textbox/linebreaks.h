@@ -14,7 +14,7 @@ enum class LineBreak { CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd };
 
 struct LineBreakForm
 {
-    LineBreak lineBreak;
+    LineBreak lineBreak{};
     std::u16string_view text;
 };
 

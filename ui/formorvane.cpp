@@ -95,6 +95,18 @@ QFont comicFont(const QString &family, qreal pointSize, QFont::Weight weight = Q
     return font;
 }
 
+// The layout fixes the buttons' height, which the comic faces fit. A sans standing in for them
+// may be taller (Nimbus Sans, the system's sans where DejaVu is not installed, asks one pixel
+// more): its caption is made smaller till the button holds it whole.
+void fitCaption(QPushButton *button)
+{
+    QFont font = button->font();
+    while (button->minimumSizeHint().height() > button->height() && font.pointSizeF() > 1) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        button->setFont(font);
+    }
+}
+
 } // namespace
 
 FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock, QWidget *parent)
@@ -122,6 +134,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
         place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"));
     m_btQuitter =
         place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"));
+    for (QPushButton *button : {m_btAnnuler, m_btEffacer, m_btValider, m_btQuitter})
+        fitCaption(button);
     m_announcer = new Announcer(this);
     m_btValider->setEnabled(false);
 

@@ -128,7 +128,7 @@ void TestCalendar::init()
 
 void TestCalendar::marksTheNoteDaysOfThePage_data()
 {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Qt::DayOfWeek>("firstDay");
     QTest::addColumn<QDate>("page");
     QTest::addColumn<QList<QDate>>("shownNotes");
     QTest::addColumn<QList<QDate>>("hiddenNotes");
@@ -136,26 +136,26 @@ void TestCalendar::marksTheNoteDaysOfThePage_data()
 
     // June 2026 begins on a Monday, March 2026 on a Sunday.
     QTest::newRow("week from Monday, month from its first day")
-        << "fr_FR" << QDate(2026, 6, 1)
+        << Qt::Monday << QDate(2026, 6, 1)
         << QList{QDate(2026, 5, 25), QDate(2026, 6, 1), QDate(2026, 6, 30), QDate(2026, 7, 5)}
         << QList{QDate(2026, 5, 24), QDate(2026, 7, 6)} << QDate(2026, 6, 2);
     QTest::newRow("week from Monday, month from Sunday")
-        << "fr_FR" << QDate(2026, 3, 1)
+        << Qt::Monday << QDate(2026, 3, 1)
         << QList{QDate(2026, 2, 23), QDate(2026, 3, 1), QDate(2026, 3, 17), QDate(2026, 4, 5)}
         << QList{QDate(2026, 2, 22), QDate(2026, 4, 6)} << QDate(2026, 3, 31);
     QTest::newRow("week from Sunday, month from its first day")
-        << "en_US" << QDate(2026, 3, 1)
+        << Qt::Sunday << QDate(2026, 3, 1)
         << QList{QDate(2026, 2, 22), QDate(2026, 3, 1), QDate(2026, 4, 4)}
         << QList{QDate(2026, 2, 21), QDate(2026, 4, 5)} << QDate(2026, 2, 28);
     QTest::newRow("week from Sunday, month from Monday")
-        << "en_US" << QDate(2026, 6, 1)
+        << Qt::Sunday << QDate(2026, 6, 1)
         << QList{QDate(2026, 5, 31), QDate(2026, 6, 6), QDate(2026, 7, 11)}
         << QList{QDate(2026, 5, 30), QDate(2026, 7, 12)} << QDate(2026, 7, 1);
 }
 
 void TestCalendar::marksTheNoteDaysOfThePage()
 {
-    QFETCH(QString, locale);
+    QFETCH(Qt::DayOfWeek, firstDay);
     QFETCH(QDate, page);
     QFETCH(QList<QDate>, shownNotes);
     QFETCH(QList<QDate>, hiddenNotes);
@@ -168,9 +168,9 @@ void TestCalendar::marksTheNoteDaysOfThePage()
     // A folder that bears a note's name is no note.
     QVERIFY(QDir().mkpath(dir.notePath(folderDay)));
 
-    QLocale::setDefault(QLocale(locale));
     Diary diary(dir);
     MonthCalendar *calendar = diary.calendar();
+    calendar->setFirstDayOfWeek(firstDay);
     calendar->setCurrentPage(page.year(), page.month());
 
     const QList<Cell> cells = shownCells(*calendar);

@@ -238,6 +238,17 @@ class DiaryHeardByOrca(unittest.TestCase):
             and "Table" in self.pyatspi.listInterfaces(o))
         return next(t for t in tables if t.queryTable().nColumns == 7).queryTable()
 
+    def object_locales(self, pid):
+        """The locales that the objects of the diary of pid answer, its days among them, but for
+        the objects that answer none."""
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        applications = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+        application = next(a for a in applications if a and a.get_process_id() == pid)
+        objects = self.pyatspi.findAllDescendants(application, lambda o: True)
+        self.assertGreater(len(objects), 42)
+        locales = (o.get_object_locale() for o in objects)
+        return {locale.split(".")[0] for locale in locales if locale}
+
     def day_cell(self, pid, row, column):
         """The cell at row and column of the calendar's table of days, in the diary of pid."""
         return self.grid(pid).getAccessibleAt(row, column)
@@ -300,8 +311,11 @@ class DiaryHeardByOrca(unittest.TestCase):
             locale, {note_name(next_month): b"Rendez-vous\r\n"})
         key = self.key
 
-        # The application says that its words are French, whatever the desktop's language.
+        # The application says that its words are French, whatever the desktop's language, and
+        # so does every object of its window that answers a locale of its own (from Qt 6.10 on,
+        # each widget answers its own; Qt 6.4's answer none).
         self.assertEqual(application_locale(process.pid), "fr_FR")
+        self.assertLessEqual(self.object_locales(process.pid), {"fr_FR"})
         # Into the calendar: today.
         heard += speech.after(key("Tab"), spoken(TODAY))
         # The week as the desktop has it: the page's first day, as the table gives it.

@@ -31,11 +31,13 @@ namespace {
 // The client area, 5505 by 5010 twips, in pixels at 96 dots per inch.
 constexpr QSize ClientSize(367, 334);
 
-// A font set-up that hides both comic faces, as on a system that has neither.
-QString writeFontsWithoutComic(const QTemporaryDir &folder)
-{
-    const QString path = folder.filePath(QStringLiteral("fonts.conf"));
-    const bool written = TestFiles::write(path, R"(<?xml version="1.0"?>
+// The fonts a case runs with: the system's, or none of the comic faces, or none of them and a
+// sans taller than DejaVu Sans (Nimbus Sans, Debian testing's sans where DejaVu is not installed).
+enum class Fonts { Comic, SystemSans, TallSans };
+
+// A font set-up that hides both comic faces, as on a system that has neither; %1 is left for
+// more rules.
+constexpr char WithoutComic[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
@@ -44,10 +46,27 @@ QString writeFontsWithoutComic(const QTemporaryDir &folder)
       <pattern><patelt name="family"><string>Comic Sans MS</string></patelt></pattern>
       <pattern><patelt name="family"><string>Comic Neue</string></patelt></pattern>
     </rejectfont>
-  </selectfont>
+  </selectfont>%1
 </fontconfig>
-)");
-    return written ? path : QString();
+)";
+
+// The rule that makes Nimbus Sans the sans.
+constexpr char NimbusSans[] = R"(
+  <alias binding="strong">
+    <family>sans-serif</family>
+    <prefer><family>Nimbus Sans</family></prefer>
+  </alias>)";
+
+// The font set-up of fonts, written into folder; empty for the system's own.
+QString writeFonts(Fonts fonts, const QTemporaryDir &folder)
+{
+    if (fonts == Fonts::Comic)
+        return {};
+    const QString path = folder.filePath(QStringLiteral("fonts.conf"));
+    const QString rules =
+        QString::fromLatin1(WithoutComic)
+            .arg(fonts == Fonts::TallSans ? QLatin1String(NimbusSans) : QLatin1String());
+    return TestFiles::write(path, rules.toUtf8()) ? path : QString();
 }
 
 } // namespace
@@ -61,11 +80,14 @@ void TestScreen::initTestCase()
 void TestScreen::windowFits_data()
 {
     QTest::addColumn<QString>("scale");
-    QTest::addColumn<bool>("comicFonts");
+    QTest::addColumn<Fonts>("fonts");
 
     for (const char *scale : {"1", "1.5", "2"}) {
-        QTest::addRow("scale %s", scale) << QString::fromLatin1(scale) << true;
-        QTest::addRow("scale %s, no comic font", scale) << QString::fromLatin1(scale) << false;
+        QTest::addRow("scale %s", scale) << QString::fromLatin1(scale) << Fonts::Comic;
+        QTest::addRow("scale %s, no comic font", scale)
+            << QString::fromLatin1(scale) << Fonts::SystemSans;
+        QTest::addRow("scale %s, no comic font, tall sans", scale)
+            << QString::fromLatin1(scale) << Fonts::TallSans;
     }
 }
 
@@ -74,13 +96,13 @@ void TestScreen::windowFits_data()
 void TestScreen::windowFits()
 {
     QFETCH(QString, scale);
-    QFETCH(bool, comicFonts);
+    QFETCH(Fonts, fonts);
 
     const QTemporaryDir fontsFolder;
     QProcessEnvironment changes;
     changes.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    if (!comicFonts)
-        changes.insert(QStringLiteral("FONTCONFIG_FILE"), writeFontsWithoutComic(fontsFolder));
+    if (fonts != Fonts::Comic)
+        changes.insert(QStringLiteral("FONTCONFIG_FILE"), writeFonts(fonts, fontsFolder));
     if (TestChild::runWithEnvironment(changes))
         return;
 
@@ -93,10 +115,12 @@ void TestScreen::windowFits()
     QCOMPARE(window.windowHandle()->devicePixelRatio(), scale.toDouble());
     QCOMPARE(window.size(), ClientSize);
     const QString family = QFontInfo(window.font()).family();
-    if (comicFonts)
+    if (fonts == Fonts::Comic)
         QVERIFY2(family.startsWith(QLatin1String("Comic")), qPrintable(family));
     else
         QCOMPARE(family, QFontInfo(QFont(QStringLiteral("sans-serif"))).family());
+    if (fonts == Fonts::TallSans)
+        QVERIFY2(family.startsWith(QLatin1String("Nimbus Sans")), qPrintable(family));
 
     // The calendar's top frame line lies one pixel above the client area, as laid out.
     const QRect client(0, -1, window.width(), window.height() + 1);
@@ -116,6 +140,9 @@ void TestScreen::windowFits()
     QVERIFY(calendar->minimumSizeHint().width() <= calendar->width());
 
     for (const QPushButton *button : window.findChildren<QPushButton *>()) {
+        // A caption is made smaller only where the window's font does not fit.
+        if (fonts == Fonts::Comic)
+            QCOMPARE(button->font(), window.font());
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();

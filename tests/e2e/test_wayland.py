@@ -20,8 +20,10 @@ SOCKET = "orvane-test"
 # One line of the log: "[time]  -> interface@id.message(arguments)" for a request the diary
 # sends, the same without the arrow for an event it receives. libwayland 1.23 names objects
 # interface#id where 1.21 wrote interface@id, and may put the event queue's name in braces
-# after the time: "[time] {Default Queue}  -> interface#id.message(arguments)".
-LINE = re.compile(r"^\[[ \d.]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$")
+# after the time: "[time] {Default Queue}  -> interface#id.message(arguments)". The time is
+# milliseconds since some start ("[3623540.123]", "[ 1234.567]") up to 1.24, the time of day
+# from 1.26 on ("[13:16:34.841474]").
+LINE = re.compile(r"^\[[ \d.:]+\]\s+(?:\{[^}]*\}\s+)?(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$")
 OBJECT = re.compile(r"\w+[@#]\d+")
 
 
@@ -147,6 +149,30 @@ class DiaryOnWayland(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+
+    def test_every_log_format_is_read(self):
+        # The same window as libwayland 1.21, 1.23 and 1.26 each log it.
+        window = [
+            " -> xdg_wm_base{0}3.get_xdg_surface(new id xdg_surface{0}15, wl_surface{0}13)",
+            " -> xdg_surface{0}15.get_toplevel(new id xdg_toplevel{0}16)",
+            ' -> xdg_toplevel{0}16.set_title("Orvane")',
+            " -> xdg_surface{0}15.ack_configure(1)",
+            " -> xdg_surface{0}15.set_window_geometry(0, 0, 373, 367)",
+            " -> wl_shm_pool{0}17.create_buffer(new id wl_buffer{0}14, 0, 373, 367, 1536, 0)",
+            " -> wl_surface{0}13.attach(wl_buffer{0}14, 0, 0)",
+            " -> wl_surface{0}13.commit()",
+            "wl_surface{0}13.enter(wl_output{0}10)",
+        ]
+        for version, time, queue, sign in [
+                ("1.21", "[3623540.123]", "", "@"),
+                ("1.23", "[ 1234.567]", "{Default Queue} ", "#"),
+                ("1.26", "[13:16:34.841474]", "{Default Queue} ", "#")]:
+            with self.subTest(version):
+                log = WindowLog("\n".join(f"{time} {queue}{line.format(sign)}" for line in window))
+                self.assertEqual(log.title, "Orvane")
+                self.assertEqual(log.geometry, (373, 367))
+                self.assertEqual(log.attached, [(373, 367)])
+                self.assertTrue(log.shown())
 
     def test_window_is_titled_named_and_sized(self):
         for name, scale, qt_frame in self.CASES:
