@@ -248,10 +248,11 @@ NoteStamp ReadNoteStamp(const QString &path)
             if (const std::optional<NoteStamp> stamp = digestOnce(pathBytes))
                 return *stamp;
         }
+        return NoteStamp::unreadNote();
     } catch (const std::bad_alloc &) {
         // Too little memory even for its name: its bytes stay unknown.
+        return NoteStamp::unreadNote();
     }
-    return NoteStamp::unreadNote();
 }
 
 QString readWarning(const QString &path)
