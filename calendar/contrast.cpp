@@ -55,10 +55,9 @@ double ratio(double first, double second)
 // once for the whole search.
 QList<double> luminances(const QList<QColor> &backgrounds)
 {
-    QList<double> found;
-    found.reserve(backgrounds.size());
-    for (const QColor &background : backgrounds)
-        found.append(luminance(background));
+    QList<double> found(backgrounds.size());
+    std::transform(backgrounds.cbegin(), backgrounds.cend(), found.begin(),
+                   [](const QColor &background) { return luminance(background); });
     return found;
 }
 
@@ -114,10 +113,9 @@ QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, do
 std::optional<QColor> distinctReadableColour(const QColor &wanted, const Legibility &needs)
 {
     const QList<double> lit = luminances(needs.backgrounds);
-    QList<std::array<double, 3>> others;
-    others.reserve(needs.others.size());
-    for (const QColor &other : needs.others)
-        others.append(lab(other));
+    QList<std::array<double, 3>> others(needs.others.size());
+    std::transform(needs.others.cbegin(), needs.others.cend(), others.begin(),
+                   [](const QColor &other) { return lab(other); });
     const auto apart = [&](const QColor &colour) {
         const std::array<double, 3> seen = lab(colour);
         return std::all_of(others.cbegin(), others.cend(), [&](const std::array<double, 3> &other) {
