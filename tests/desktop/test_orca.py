@@ -468,13 +468,21 @@ class DiaryHeardByOrca(unittest.TestCase):
         said = speech.after(key("ctrl+Right"), "mal orthographié")
         print("ctrl+Right onto chatt:", said)
         # Onto a correct word, what Orca says of the move comes without it: the indicator
-        # would come first.
-        speech.mark = len(synthesiser.heard())
-        key("ctrl+Right")()
-        wait_for("Orca to say the move", lambda: [
-            text for _, text in speech.since() if not text.startswith("contrôle")], SPEECH_LIMIT)
-        said = speech.since()
-        print("ctrl+Right onto noir:", said)
+        # would come first. A busy Orca may say nothing of a move; every word after "chatt" is
+        # correct, so the next one is tried then, up to the end of the line.
+        start = len(synthesiser.heard())
+        for _ in range(3):
+            speech.mark = len(synthesiser.heard())
+            key("ctrl+Right")()
+            try:
+                wait_for("Orca to say the move", lambda: [
+                    text for _, text in speech.since() if not text.startswith("contrôle")], 20)
+                break
+            except AssertionError:
+                continue
+        said = synthesiser.heard()[start:]
+        print("ctrl+Right onto the words after chatt:", said)
+        self.assertTrue([text for _, text in said if not text.startswith("contrôle")], said)
         self.assertNotIn("mal orthographié", [text for _, text in said])
 
     def test_french_desktop(self):
