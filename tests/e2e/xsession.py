@@ -148,6 +148,22 @@ class XSession:
         return self
 
     def _start(self):
+        # openbox has been seen to end at once, silently, on a loaded machine: the server and
+        # openbox are then made anew, on another display, and what happened is told at the end.
+        ended = []
+        for _ in range(3):
+            self._start_server()
+            if not self.window_manager:
+                return
+            why = self._start_window_manager()
+            if why is None:
+                return
+            ended.append(why)
+            self.__exit__(None, None, None)
+            time.sleep(0.5)
+        raise RuntimeError(f"openbox ended before taking the screen, three times: {ended}")
+
+    def _start_server(self):
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
@@ -160,14 +176,12 @@ class XSession:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        if self.window_manager:
-            self._start_window_manager()
 
     def _start_window_manager(self):
-        """openbox, started again should it end before it has taken the screen, as it may when
-        the machine is busy; what it said is kept for the failure that follows a last end."""
-        log = tempfile.TemporaryFile()
-        for _ in range(3):
+        """Starts openbox and waits until it has taken the screen; None then, else what is
+        known of its end."""
+        server = self.processes[0]
+        with tempfile.TemporaryFile() as log:
             manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
                                        stdout=subprocess.DEVNULL, stderr=log,
                                        preexec_fn=die_with_parent)
@@ -180,12 +194,11 @@ class XSession:
                 return "ended" if manager.poll() is not None else None
             # Generous: on a busy machine, with every suite starting its own, 20 s fell short.
             if wait_for("the window manager", running, 120) == "running":
-                log.close()
-                return
-        log.seek(0)
-        said = log.read().decode(errors="replace")
-        log.close()
-        raise RuntimeError(f"openbox ended three times before taking the screen: {said}")
+                return None
+            log.seek(0)
+            return (f"on {self.display}, status {manager.returncode}, server "
+                    f"{'running' if server.poll() is None else f'ended {server.returncode}'}, "
+                    f"said {log.read().decode(errors='replace')!r}")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
