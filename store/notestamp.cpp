@@ -48,9 +48,14 @@ NoteStamp NoteStamp::unreadNote()
 
 NoteStamp NoteStamp::current(const QString &notePath)
 {
+    return current(CodePage::toBytes(notePath));
+}
+
+NoteStamp NoteStamp::current(const QByteArray &notePath)
+{
     struct stat status = {};
     NoteStamp stamp;
-    if (::stat(CodePage::toBytes(notePath).constData(), &status) == 0) {
+    if (::stat(notePath.constData(), &status) == 0) {
         stamp.m_kind = S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
         return stamp;
     }

@@ -41,6 +41,8 @@ public:
     // One look at what lies at notePath, links followed, reading nothing: a note found so has
     // no bytes known, and is equal to no other stamp (see ReadNoteStamp).
     static NoteStamp current(const QString &notePath);
+    // The same look, at a path already in the names' code page.
+    static NoteStamp current(const QByteArray &notePath);
 
     Kind kind() const { return m_kind; }
     // A regular file lies at the name.
