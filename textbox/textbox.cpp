@@ -168,8 +168,12 @@ QTextBlock TextBox::lastVisibleBlock() const
 
 void TextBox::checkShownFirst()
 {
-    m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
-    m_highlighter->checkAllWhenIdle();
+    const QTextBlock first = firstVisibleBlock();
+    const QTextBlock last = lastVisibleBlock();
+    m_highlighter->checkNow(first, last);
+    // Shown from its start, as a filled box is, the note's lines shown are not checked twice.
+    m_highlighter->checkAllWhenIdle(first == document()->begin() ? last.next()
+                                                                 : document()->begin());
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent *event)
