@@ -10,6 +10,7 @@
 #include "notenaming.h"
 #include "notewriter.h"
 #include "readfile.h"
+#include "systemerror.h"
 #include "textbox.h"
 
 #include <QFontDatabase>
@@ -411,9 +412,13 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, con
     if (now == shown)
         return true;
     QString what;
-    if (now.isNote() && !now.bytesKnown())
-        what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
-                              "programme l'a modifiée depuis qu'elle est affichée.");
+    // A look or a read that failed says nothing of a change, only of its own cause.
+    if (now.lookFailed() || (now.isNote() && !now.bytesKnown()))
+        what =
+            QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
+                           "programme l'a modifiée depuis qu'elle est affichée") +
+            (now.error() != 0 ? QStringLiteral(" : ") + systemErrorText(now.error()) : QString()) +
+            u'.';
     else if (m_shownPath != m_notePath)
         what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
     else if (!shown.isNote())
