@@ -367,6 +367,15 @@ void FormOrvane::offerInterruptedSave()
     const InterruptedSave interrupted = FindInterruptedSave(m_notePath);
     if (interrupted.kind == InterruptedSave::Kind::None)
         return;
+    if (interrupted.kind == InterruptedSave::Kind::Unseen) {
+        m_messenger.warn(QStringLiteral("Le journal ne peut pas voir si une sauvegarde interrompue "
+                                        "de la note du %1 a laissé son texte dans le fichier "
+                                        "caché « %2 » de son dossier : ")
+                             .arg(m_dateText, interrupted.fileName) +
+                         interrupted.problem +
+                         QStringLiteral(" Choisissez de nouveau le jour pour regarder encore."));
+        return;
+    }
     const QString what =
         QStringLiteral("Une sauvegarde de la note du %1 a été interrompue avant sa fin : la note "
                        "peut être incomplète. Le texte entier de cette sauvegarde est resté dans "
