@@ -385,12 +385,15 @@ void TestFaultSweep::sweep()
     QStringList said = diary.messenger.warnings + diary.messenger.questions;
     if (kind.route == Route::Erase && said == QStringList(readWarning(notePath)))
         said.clear();
-    bool reported = !said.isEmpty();
-    if (kind.route == Route::Erase)
-        reported = !diary.messenger.questions.isEmpty() ||
-                   std::any_of(said.begin(), said.end(), [](const QString &warning) {
-                       return warning.startsWith(QStringLiteral("Impossible d'effacer"));
-                   });
+    // A save that succeeded may add a notice, which starts with the note's path.
+    const QString failure = kind.route == Route::Erase ? QStringLiteral("Impossible d'effacer")
+                                                       : QStringLiteral("Impossible d'enregistrer");
+    const bool reported =
+        !diary.messenger.questions.isEmpty() ||
+        std::any_of(said.begin(), said.end(), [&](const QString &warning) {
+            return warning.startsWith(failure) ||
+                   (kind.route != Route::Erase && !warning.startsWith(notePath + u'\n'));
+        });
 
     QStringList problems;
     bool falseSuccess = false;
@@ -420,8 +423,10 @@ void TestFaultSweep::sweep()
         if (note != asked)
             problem(&falseSuccess, QStringLiteral("the note holds ") +
                                        QString::fromUtf8(note.value_or("nothing")));
-        if (!others.isEmpty())
-            problem(&falseSuccess, QStringLiteral("left unsaid: ") + others.join(u' '));
+        for (const QString &name : others) {
+            if (!said.join(u'\n').contains(QStringLiteral("« ") + name + QStringLiteral(" »")))
+                problem(&falseSuccess, QStringLiteral("left unsaid: ") + name);
+        }
     }
 
     if (kind.route != Route::Read && reported) {
