@@ -94,6 +94,15 @@ QString madePrivate(gid_t group)
                           "texte.");
 }
 
+QString copyLeft(const QByteArray &left, int error)
+{
+    return QStringLiteral("La note est enregistrée, mais le fichier caché « ") +
+           CodePage::toText(left) +
+           QStringLiteral(
+               " » de son dossier, qui contient le même texte, n'a pas pu être retiré : ") +
+           systemErrorText(error) + QStringLiteral(". Il peut être supprimé.");
+}
+
 SaveResult notConfirmed(int error)
 {
     return {false, QStringLiteral("La note est écrite, mais le disque n'a pas confirmé son "

@@ -29,6 +29,9 @@ SaveResult placementFailed(const Placement &placement, bool existing);
 SaveResult notUsersNote(uid_t owner);
 // The notice of a save that made the user's own note of group his alone.
 QString madePrivate(gid_t group);
+// The notice of a save that left a copy of the note's new text under left, which could not be
+// removed for error.
+QString copyLeft(const QByteArray &left, int error);
 // The note's name is taken by something other than a regular file.
 QString notRegular();
 

@@ -210,6 +210,9 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     saved.saved = true;
     if (madePrivate)
         saved.notice = NoteFailure::madePrivate(note.st_gid);
+    if (!placement.keptAs.isEmpty())
+        saved.notice += (saved.notice.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        NoteFailure::copyLeft(placement.keptAs, placement.error);
     return written(std::move(saved), placed);
 }
 

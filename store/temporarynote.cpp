@@ -320,8 +320,10 @@ Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
         error = readBack(m_folder, name, m_bytes);
     if (error != 0)
         return keepAside(error);
-    // The note holds the text now, whichever save wrote it first.
-    ::unlinkat(m_folder, std::exchange(m_keptName, {}).constData(), 0);
+    // The note holds the text now, whichever save wrote it first; a copy that stays is told.
+    const QByteArray kept = std::exchange(m_keptName, {});
+    if (::unlinkat(m_folder, kept.constData(), 0) != 0 && errno != ENOENT)
+        return {Outcome::Placed, errno, kept};
     return {Outcome::Placed, 0, {}};
 }
 
