@@ -240,6 +240,7 @@ struct Tally
     int falseSuccesses = 0;
     int wrongCauses = 0;
     int badStates = 0;
+    int unretried = 0;
 };
 
 // The diary on a fresh folder, as the route finds it, the user's typing done.
@@ -399,6 +400,7 @@ void TestFaultSweep::sweep()
     bool falseSuccess = false;
     bool wrongCause = false;
     bool badState = false;
+    bool unretried = false;
     const auto problem = [&problems](bool *kindOf, const QString &what) {
         *kindOf = true;
         problems += what;
@@ -443,6 +445,10 @@ void TestFaultSweep::sweep()
         if (!diary.pendingEdit() || diary.box()->toPlainText() != typed)
             problem(&badState, QStringLiteral("the typing is gone"));
     }
+    // A call interrupted by a signal before it did anything is made again, never the end of
+    // the action.
+    if (fault && fault->error == EINTR && (kind.route == Route::Read ? readFailed : reported))
+        problem(&unretried, QStringLiteral("an interrupted call was not made again"));
     if (note != before && kind.route == Route::Read)
         problem(&badState, QStringLiteral("a read changed the note"));
     if (!said.isEmpty()) {
@@ -488,23 +494,28 @@ void TestFaultSweep::sweep()
     tally.falseSuccesses += falseSuccess;
     tally.wrongCauses += wrongCause;
     tally.badStates += badState;
+    tally.unretried += unretried;
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
 }
 
 void TestFaultSweep::cleanupTestCase()
 {
     Tally all;
+    const auto report = [](const char *what, const Tally &tally) {
+        qInfo("%s: %d rows, %d false successes, %d wrong causes, %d bad states, %d interrupted "
+              "calls not made again",
+              what, tally.rows, tally.falseSuccesses, tally.wrongCauses, tally.badStates,
+              tally.unretried);
+    };
     for (auto tally = m_tallies.cbegin(); tally != m_tallies.cend(); ++tally) {
-        qInfo("%s: %d rows, %d false successes, %d wrong causes, %d bad states",
-              qPrintable(tally.key()), tally->rows, tally->falseSuccesses, tally->wrongCauses,
-              tally->badStates);
+        report(qPrintable(tally.key()), *tally);
         all.rows += tally->rows;
         all.falseSuccesses += tally->falseSuccesses;
         all.wrongCauses += tally->wrongCauses;
         all.badStates += tally->badStates;
+        all.unretried += tally->unretried;
     }
-    qInfo("sweep: %d rows, %d false successes, %d wrong causes, %d bad states", all.rows,
-          all.falseSuccesses, all.wrongCauses, all.badStates);
+    report("sweep", all);
 }
 
 QTEST_MAIN(TestFaultSweep)
