@@ -7,6 +7,7 @@
 #include "notelimits.h"
 #include "notenaming.h"
 #include "notestamp.h"
+#include "restarting.h"
 #include "systemerror.h"
 #include "temporarynote.h"
 
@@ -204,7 +205,7 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     // What the note now holds, as the window will remember it.
     const NoteStamp placed = NoteStamp::ofBytes(bytes);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0)
+    if (restarting(::fsync, folder) != 0)
         return written(NoteFailure::notConfirmed(errno), placed);
     SaveResult saved;
     saved.saved = true;
@@ -268,7 +269,7 @@ EraseResult EraseNote(const QString &notePath)
         return systemFailed(QStringLiteral("La note ne peut pas être effacée"), errno);
     }
     // Without this, a power cut could bring the erased note back.
-    if (::fsync(entry.folder.get()) != 0)
+    if (restarting(::fsync, entry.folder.get()) != 0)
         return EraseResult{EraseResult::Status::Failed,
                            QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
                                           "l'effacement : ") +

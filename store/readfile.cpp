@@ -5,6 +5,7 @@
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "noteentry.h"
+#include "restarting.h"
 #include "systemerror.h"
 
 #include <cerrno>
@@ -110,7 +111,7 @@ FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QStrin
         return FileDescriptor();
     }
     const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
-    FileDescriptor file(::open(opened.constData(), Flags));
+    FileDescriptor file(restarting(::open, opened.constData(), Flags));
     if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
         *error = errno;
         *problem = systemProblem(*error);
