@@ -104,6 +104,10 @@ const char *callName(Call call)
         return "stat";
     case Call::StatAt:
         return "fstatat";
+    case Call::Fstat:
+        return "fstat";
+    case Call::Access:
+        return "faccessat";
     }
     return "?";
 }
@@ -154,6 +158,10 @@ QList<int> errorsOf(Call call)
         return gone + QList<int>{EINTR, ENOSPC, EDQUOT};
     case Call::Unlink:
         return gone + QList<int>{EACCES, EPERM, EBUSY, EROFS};
+    case Call::Fstat:
+        return gone + QList<int>{ENOMEM, EOVERFLOW};
+    case Call::Access:
+        return gone + QList<int>{EACCES, EROFS, ETXTBSY, ELOOP, ENOMEM};
     case Call::ListFolder:
         break;
     }
@@ -222,6 +230,25 @@ const QStringList HiddenText{QStringLiteral("est resté dans le fichier caché")
 // Sentences that say the note took its new text.
 const QStringList NoteWritten{QStringLiteral("La note est écrite"),
                               QStringLiteral("a pris la place de la note")};
+
+// Sentences that give a cause of their own, and the errors that cause may come from (0: none,
+// a read or write cut short).
+const QList<std::pair<QString, QList<int>>> ClaimedCauses{
+    {QStringLiteral("ne permet pas d'y créer un fichier"), {EACCES, EPERM, EROFS}},
+    {QStringLiteral("n'accepte pas le nom"), {EPERM, EINVAL, EILSEQ}},
+    {QStringLiteral("Vous n'avez pas le droit"), {EACCES, EPERM}},
+    {QStringLiteral("Le disque de la note est en lecture seule"), {EROFS}},
+    {QStringLiteral("vient d'être créée par un autre programme"), {EEXIST}},
+    {QStringLiteral("a été créée par un autre programme"), {}},
+    {QStringLiteral("a été modifiée par un autre programme"), {}},
+    {QStringLiteral("a été effacée par un autre programme"), {}},
+    {QStringLiteral("ne cesse de la modifier"), {}},
+    {QStringLiteral("n'est pas celui que le journal vient d'écrire"), {}},
+    {QStringLiteral("a perdu la note"), {}},
+    {QStringLiteral("trop grande"), {}},
+    {QStringLiteral("mémoire manque"), {ENOMEM}},
+    {QStringLiteral("disque est plein"), {ENOSPC, 0}}, // a write that writes nothing
+};
 
 // One injected fault: error at the call, or, with error 0, a read or write that moves at most
 // bytes bytes.
@@ -465,6 +492,11 @@ void TestFaultSweep::sweep()
             if (std::none_of(causes.begin(), causes.end(),
                              [&](const QString &cause) { return message.contains(cause); }))
                 problem(&wrongCause, QStringLiteral("cause not named"));
+        }
+        const int error = fault ? fault->error : 0;
+        for (const auto &[sentence, errors] : ClaimedCauses) {
+            if (message.contains(sentence) && !errors.contains(error))
+                problem(&wrongCause, QStringLiteral("says \"%1\"").arg(sentence));
         }
         const bool changed = note != before || !others.isEmpty();
         for (const QString &sentence : NothingChanged) {

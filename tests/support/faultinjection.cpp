@@ -643,6 +643,39 @@ int fstatat64(int dirfd, const char *path, struct stat64 *status, int flags)
     return realFstatat64(dirfd, path, status, flags);
 }
 
+int fstat(int fd, struct stat *status)
+{
+    static const auto realFstat = real<int (*)(int, struct stat *)>("fstat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fstat))
+            return -1;
+    }
+    return realFstat(fd, status);
+}
+
+int fstat64(int fd, struct stat64 *status)
+{
+    static const auto realFstat64 = real<int (*)(int, struct stat64 *)>("fstat64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fstat))
+            return -1;
+    }
+    return realFstat64(fd, status);
+}
+
+int faccessat(int dirfd, const char *path, int mode, int flags)
+{
+    static const auto realFaccessat = real<int (*)(int, const char *, int, int)>("faccessat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::Access))
+            return -1;
+    }
+    return realFaccessat(dirfd, path, mode, flags);
+}
+
 DIR *opendir(const char *path)
 {
     static const auto realOpendir = real<DIR *(*)(const char *)>("opendir");

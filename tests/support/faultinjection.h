@@ -33,6 +33,8 @@ enum class Call {
     ListFolder,
     Stat,   // stat of a name in the folder
     StatAt, // fstatat of a name in the folder
+    Fstat,  // fstat of a file open in the folder
+    Access, // faccessat of a name in the folder
 };
 
 // Watches folder (an absolute path) from now on; forgets every earlier folder, fault and call.
