@@ -116,6 +116,12 @@ SaveResult creationRefused(bool existing, int error)
 {
     if (!existing)
         return unchanged(QStringLiteral("La note ne peut pas être créée dans son dossier"), error);
+    // Why a note the user may write needs a new file beside it is told only where the folder's
+    // rights refuse one; a full disk or a folder gone is said as such.
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return unchanged(QStringLiteral("Le fichier du nouveau texte ne peut pas être créé à côté "
+                                        "de la note"),
+                         error);
     return refused(QStringLiteral("Le dossier de la note ne permet pas d'y créer un fichier (") +
                        systemErrorText(error) +
                        QStringLiteral(") : pour ne jamais laisser la note à moitié écrite, le "
