@@ -1,7 +1,7 @@
 #include "diary.h"
 #include "faultinjection.h"
 #include "notefolder.h"
-#include "readfile.h"
+#include "readwords.h"
 #include "testdays.h"
 #include "testfiles.h"
 #include "useractions.h"
@@ -411,7 +411,7 @@ void TestFaultSweep::sweep()
     // before it goes on; and whether that says the action failed. After an erase, the day shown
     // again may warn of its own look.
     QStringList said = diary.messenger.warnings + diary.messenger.questions;
-    if (kind.route == Route::Erase && said == QStringList(readWarning(notePath)))
+    if (kind.route == Route::Erase && said == QStringList(DiaryWords::readWarning(notePath)))
         said.clear();
     // A save that succeeded may add a notice, which starts with the note's path.
     const QString failure = kind.route == Route::Erase ? QStringLiteral("Impossible d'effacer")
@@ -434,7 +434,8 @@ void TestFaultSweep::sweep()
     };
     const QString shown =
         QString::fromUtf8(OldNote).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const bool readFailed = diary.messenger.warnings == QStringList(readWarning(notePath));
+    const bool readFailed =
+        diary.messenger.warnings == QStringList(DiaryWords::readWarning(notePath));
     if (kind.route == Route::Read && !readFailed) {
         // Shown: what else was said is about the hidden file of a save cut off.
         if (diary.box()->toPlainText() != shown)
