@@ -2,6 +2,8 @@
 
 #include "controlwords.h"
 
+namespace DiaryWords {
+
 namespace {
 
 // What every failed save or erase ends with.
@@ -15,27 +17,26 @@ QString noFolder(const QString &action, const QString &dateText, const QString &
     return action + dateText + QStringLiteral(".\n") + why;
 }
 
-QString changedNote(DiaryWords::NoteChange change, const QString &dateText)
+QString changedNote(NoteChange change, const QString &dateText)
 {
-    using Change = DiaryWords::NoteChange;
     QString what;
     switch (change) {
-    case Change::Unverifiable:
+    case NoteChange::Unverifiable:
         what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
                               "programme l'a modifiée depuis qu'elle est affichée.");
         break;
-    case Change::NotShown:
+    case NoteChange::NotShown:
         what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
         break;
-    case Change::Created:
+    case NoteChange::Created:
         what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "
                               "jour est affiché.");
         break;
-    case Change::Erased:
+    case NoteChange::Erased:
         what = QStringLiteral("La note du %1 a été effacée par un autre programme depuis qu'elle "
                               "est affichée.");
         break;
-    case Change::Modified:
+    case NoteChange::Modified:
         what = QStringLiteral("La note du %1 a été modifiée par un autre programme depuis "
                               "qu'elle est affichée.");
         break;
@@ -44,7 +45,7 @@ QString changedNote(DiaryWords::NoteChange change, const QString &dateText)
 }
 
 // The question whether to do action, a verb and what it takes, over a note that changed.
-QString goOnAnyway(DiaryWords::NoteChange change, const QString &dateText, const QString &action)
+QString goOnAnyway(NoteChange change, const QString &dateText, const QString &action)
 {
     return changedNote(change, dateText) + QStringLiteral("\n\nVoulez-vous quand même ") + action +
            QStringLiteral(" ? Si vous la laissez, elle reste telle quelle et votre texte reste "
@@ -60,8 +61,6 @@ QString interruptedSave(const QString &dateText, const QString &fileName)
 }
 
 } // namespace
-
-namespace DiaryWords {
 
 QString diaryTitle()
 {
