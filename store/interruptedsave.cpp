@@ -24,13 +24,13 @@ InterruptedSave unreadable(const QByteArray &name, int error)
 {
     const QString why =
         error == EFBIG ? DiaryWords::savedFileTooLarge() : DiaryWords::savedFileNotRead(error);
-    return {InterruptedSave::Kind::Unreadable, CodePage::toText(name), {}, why};
+    return {InterruptedSave::Found::Unreadable, CodePage::toText(name), {}, why};
 }
 
 // A look that failed says nothing of what lies under name.
 InterruptedSave unseen(const QByteArray &name, int error)
 {
-    return {InterruptedSave::Kind::Unseen,
+    return {InterruptedSave::Found::Unseen,
             CodePage::toText(name),
             {},
             DiaryWords::savedFileUnseen(error)};
@@ -39,9 +39,10 @@ InterruptedSave unseen(const QByteArray &name, int error)
 InterruptedSave find(const QByteArray &path)
 {
     const NoteLink link = judgeNoteLink(path);
-    if (link.kind != NoteLink::Kind::None && link.kind != NoteLink::Kind::Own)
+    if (link.verdict != NoteLink::Verdict::None && link.verdict != NoteLink::Verdict::Own)
         return {};
-    const NoteEntry entry = OpenNoteEntry(link.kind == NoteLink::Kind::Own ? link.target : path);
+    const NoteEntry entry =
+        openNoteEntry(link.verdict == NoteLink::Verdict::Own ? link.target : path);
     if (entry.error != 0)
         return {};
     const int folder = entry.folder.get();
@@ -64,7 +65,7 @@ InterruptedSave find(const QByteArray &path)
         return {};
     if (!NoteShape::of(text).fits())
         return unreadable(kept, EFBIG);
-    return {InterruptedSave::Kind::Waiting, CodePage::toText(kept), CodePage::toText(text), {}};
+    return {InterruptedSave::Found::Waiting, CodePage::toText(kept), CodePage::toText(text), {}};
 }
 
 } // namespace
@@ -81,7 +82,7 @@ QByteArray interruptedSaveName(QByteArrayView noteName)
     return name;
 }
 
-InterruptedSave FindInterruptedSave(const QString &notePath)
+InterruptedSave findInterruptedSave(const QString &notePath)
 {
     const QByteArray path = CodePage::toBytes(notePath);
     try {

@@ -58,30 +58,29 @@ SaveResult creationRefused(bool existing, int error)
 
 SaveResult placementFailed(const Placement &placement, bool existing)
 {
-    using Outcome = Placement::Outcome;
     const int error = placement.error;
     switch (placement.outcome) {
-    case Outcome::Placed:
+    case Placement::Outcome::Placed:
         break;
-    case Outcome::Unconfirmed:
+    case Placement::Outcome::Unconfirmed:
         return notConfirmed(error);
-    case Outcome::Unverified:
+    case Placement::Outcome::Unverified:
         return refused(DiaryWords::placedNotVerified(error), error);
-    case Outcome::NotPlaced:
+    case Placement::Outcome::NotPlaced:
         if (error == EEXIST && !existing)
             return refused(DiaryWords::createdByAnother(), EEXIST);
         return unchanged(DiaryWords::NoteStep::Place, error);
-    case Outcome::NameRefused:
+    case Placement::Outcome::NameRefused:
         return refused(DiaryWords::nameRefused(error), error);
-    case Outcome::Foreign:
+    case Placement::Outcome::Foreign:
         // Either someone put his own file at the save's temporary name, or another program
         // replaced the note at once: the text is not in the note either way.
         return refused(DiaryWords::replacedAtOnce(), error);
-    case Outcome::KeptAside:
+    case Placement::Outcome::KeptAside:
         return refused(DiaryWords::keptAside(error, CodePage::toText(placement.keptAs)), error);
-    case Outcome::Waiting:
+    case Placement::Outcome::Waiting:
         return refused(DiaryWords::earlierSaveWaiting(CodePage::toText(placement.keptAs)), error);
-    case Outcome::Lost:
+    case Placement::Outcome::Lost:
         return refused(DiaryWords::lostInReplacing(error), error);
     }
     return {true, {}};

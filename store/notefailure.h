@@ -1,6 +1,7 @@
 #pragma once
 
-#include "notewriter.h"
+#include "eraseresult.h"
+#include "saveresult.h"
 #include "savewords.h"
 #include "temporarynote.h"
 

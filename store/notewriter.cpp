@@ -69,24 +69,24 @@ Target noTarget(const QString &reason, int error)
 // A link is followed once: where the user's link leads, a link put there since is not a note.
 Target openTarget(const QByteArray &path, bool followLink = true)
 {
-    NoteEntry entry = OpenNoteEntry(path);
+    NoteEntry entry = openNoteEntry(path);
     if (entry.error != 0)
         return noTarget(DiaryWords::stepFailed(DiaryWords::NoteStep::OpenFolder, entry.error),
                         entry.error);
     const NoteLink link = judgeNoteLink(path);
-    switch (link.kind) {
-    case NoteLink::Kind::None:
+    switch (link.verdict) {
+    case NoteLink::Verdict::None:
         return {std::move(entry), {}, 0};
-    case NoteLink::Kind::Own:
+    case NoteLink::Verdict::Own:
         // A note reached through the user's link is written where it lies; the link stays.
         if (followLink)
             return openTarget(link.target, false);
         return noTarget(DiaryWords::notRegularUnchanged(), ELOOP);
-    case NoteLink::Kind::Foreign:
+    case NoteLink::Verdict::Foreign:
         return noTarget(DiaryWords::foreignLink(), EACCES);
-    case NoteLink::Kind::Broken:
+    case NoteLink::Verdict::Broken:
         return noTarget(DiaryWords::notRegularUnchanged(), link.error);
-    case NoteLink::Kind::Unknown:
+    case NoteLink::Verdict::Unknown:
         break;
     }
     return noTarget(DiaryWords::stepFailed(DiaryWords::NoteStep::Examine, link.error), link.error);
@@ -218,7 +218,7 @@ EraseResult EraseNote(const QString &notePath)
         return NoteFailure::eraseRefused(DiaryWords::stepFailed(step, error), error);
     };
     const QByteArray path = CodePage::toBytes(notePath);
-    const NoteEntry entry = OpenNoteEntry(path);
+    const NoteEntry entry = openNoteEntry(path);
     if (entry.error != 0)
         return systemFailed(DiaryWords::NoteStep::OpenFolder, entry.error);
 

@@ -60,11 +60,11 @@ struct FileState
     friend bool operator==(const FileState &, const FileState &) = default;
 };
 
-enum class Outcome { Read, Changed, Refused };
+enum class ReadOutcome { Read, Changed, Refused };
 
 struct Attempt
 {
-    Outcome outcome = Outcome::Refused;
+    ReadOutcome outcome = ReadOutcome::Refused;
     QByteArray bytes;
     NoteStamp stamp;
     QString problem;
@@ -72,7 +72,7 @@ struct Attempt
 
 Attempt refused(const QString &problem)
 {
-    return {Outcome::Refused, {}, {}, problem};
+    return {ReadOutcome::Refused, {}, {}, problem};
 }
 
 // The note at pathBytes, open for reading through a link there only when the link may be
@@ -84,16 +84,16 @@ FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QStrin
 {
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const NoteLink link = judgeNoteLink(pathBytes);
-    if (link.kind == NoteLink::Kind::Foreign) {
+    if (link.verdict == NoteLink::Verdict::Foreign) {
         *problem = DiaryWords::foreignLink();
         return FileDescriptor();
     }
-    if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown) {
+    if (link.verdict == NoteLink::Verdict::Broken || link.verdict == NoteLink::Verdict::Unknown) {
         *error = link.error;
         *problem = DiaryWords::noteNotRead(link.error);
         return FileDescriptor();
     }
-    const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
+    const QByteArray &opened = link.verdict == NoteLink::Verdict::Own ? link.target : pathBytes;
     FileDescriptor file(restarting(::open, opened.constData(), Flags));
     if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
         *error = errno;
@@ -150,7 +150,7 @@ Attempt readOnce(const QByteArray &pathBytes)
     attempt.bytes.truncate(done);
     // Shrunk or grown, written meanwhile, or no longer the file at the note's name.
     const bool steady = heldStill(file.get(), before, done, pathBytes);
-    attempt.outcome = steady ? Outcome::Read : Outcome::Changed;
+    attempt.outcome = steady ? ReadOutcome::Read : ReadOutcome::Changed;
     if (steady)
         attempt.stamp = NoteStamp::ofBytes(attempt.bytes);
     return attempt;
@@ -199,11 +199,11 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
     const QByteArray pathBytes = CodePage::toBytes(path);
     for (int i = 0; i < ReadAttempts; ++i) {
         Attempt attempt = readOnce(pathBytes);
-        if (attempt.outcome == Outcome::Refused) {
+        if (attempt.outcome == ReadOutcome::Refused) {
             read.problem = attempt.problem;
             return std::nullopt;
         }
-        if (attempt.outcome == Outcome::Changed)
+        if (attempt.outcome == ReadOutcome::Changed)
             continue;
         const NoteShape shape = NoteShape::of(attempt.bytes);
         if (!shape.fits()) {
@@ -227,7 +227,7 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
 
 } // namespace
 
-NoteStamp ReadNoteStamp(const QString &path)
+NoteStamp readNoteStamp(const QString &path)
 {
     NoteStamp look = NoteStamp::current(path);
     if (!look.isNote())

@@ -4,38 +4,39 @@
 
 #include <cerrno>
 
+namespace DiaryWords {
+
 namespace {
 
-QString stepText(DiaryWords::NoteStep step)
+QString stepText(NoteStep step)
 {
-    using Step = DiaryWords::NoteStep;
     switch (step) {
-    case Step::Examine:
+    case NoteStep::Examine:
         return QStringLiteral("La note ne peut pas être examinée");
-    case Step::OpenFolder:
+    case NoteStep::OpenFolder:
         return QStringLiteral("Le dossier de la note ne peut pas être ouvert");
-    case Step::Create:
+    case NoteStep::Create:
         return QStringLiteral("La note ne peut pas être créée dans son dossier");
-    case Step::PrepareFile:
+    case NoteStep::PrepareFile:
         return QStringLiteral("Le fichier du nouveau texte ne peut pas être préparé");
-    case Step::OtherUsersNote:
+    case NoteStep::OtherUsersNote:
         return QStringLiteral("La note appartient à un autre utilisateur");
-    case Step::KeepOwner:
+    case NoteStep::KeepOwner:
         return QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent pas être gardés");
-    case Step::KeepMode:
+    case NoteStep::KeepMode:
         return QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés");
-    case Step::KeepAttributes:
+    case NoteStep::KeepAttributes:
         return QStringLiteral("La liste d'accès ou les attributs de la note ne peuvent pas être "
                               "gardés");
-    case Step::Write:
+    case NoteStep::Write:
         return QStringLiteral("La note ne peut pas être écrite en entier");
-    case Step::ConfirmWrite:
+    case NoteStep::ConfirmWrite:
         return QStringLiteral("Le disque n'a pas confirmé l'écriture de la note");
-    case Step::Place:
+    case NoteStep::Place:
         return QStringLiteral("La note ne peut pas prendre son nouveau contenu");
-    case Step::Prepare:
+    case NoteStep::Prepare:
         return QStringLiteral("La note ne peut pas être préparée");
-    case Step::Erase:
+    case NoteStep::Erase:
         return QStringLiteral("La note ne peut pas être effacée");
     }
     return {};
@@ -52,8 +53,6 @@ QString quotedName(const char *name, unsigned id)
 }
 
 } // namespace
-
-namespace DiaryWords {
 
 QString stepFailed(NoteStep step, int error)
 {

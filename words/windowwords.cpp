@@ -3,6 +3,8 @@
 #include "controlwords.h"
 #include "systemwords.h"
 
+namespace DiaryWords {
+
 namespace {
 
 // What every failed save or erase ends with.
@@ -16,28 +18,27 @@ QString noFolder(const QString &action, const QString &dateText, const QString &
     return action + dateText + QStringLiteral(".\n") + why;
 }
 
-QString changedNote(DiaryWords::NoteChange change, const QString &dateText, int error)
+QString changedNote(NoteChange change, const QString &dateText, int error)
 {
-    using Change = DiaryWords::NoteChange;
     QString what;
     switch (change) {
-    case Change::Unverifiable:
+    case NoteChange::Unverifiable:
         return QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
                               "programme l'a modifiée depuis qu'elle est affichée")
                    .arg(dateText) +
-               DiaryWords::causeInBrackets(error) + u'.';
-    case Change::NotShown:
+               causeInBrackets(error) + u'.';
+    case NoteChange::NotShown:
         what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
         break;
-    case Change::Created:
+    case NoteChange::Created:
         what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "
                               "jour est affiché.");
         break;
-    case Change::Erased:
+    case NoteChange::Erased:
         what = QStringLiteral("La note du %1 a été effacée par un autre programme depuis qu'elle "
                               "est affichée.");
         break;
-    case Change::Modified:
+    case NoteChange::Modified:
         what = QStringLiteral("La note du %1 a été modifiée par un autre programme depuis "
                               "qu'elle est affichée.");
         break;
@@ -46,8 +47,7 @@ QString changedNote(DiaryWords::NoteChange change, const QString &dateText, int 
 }
 
 // The question whether to do action, a verb and what it takes, over a note that changed.
-QString goOnAnyway(DiaryWords::NoteChange change, const QString &dateText, int error,
-                   const QString &action)
+QString goOnAnyway(NoteChange change, const QString &dateText, int error, const QString &action)
 {
     return changedNote(change, dateText, error) + QStringLiteral("\n\nVoulez-vous quand même ") +
            action +
@@ -64,8 +64,6 @@ QString interruptedSave(const QString &dateText, const QString &fileName)
 }
 
 } // namespace
-
-namespace DiaryWords {
 
 QString diaryTitle()
 {
