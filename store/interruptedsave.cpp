@@ -27,6 +27,15 @@ InterruptedSave unreadable(const QByteArray &name, int error)
     return {InterruptedSave::Found::Unreadable, CodePage::toText(name), {}, why};
 }
 
+// A look that failed says nothing of what lies under name.
+InterruptedSave unseen(const QByteArray &name, int error)
+{
+    return {InterruptedSave::Found::Unseen,
+            CodePage::toText(name),
+            {},
+            DiaryWords::savedFileUnseen(error)};
+}
+
 InterruptedSave find(const QByteArray &path)
 {
     const NoteLink link = judgeNoteLink(path);
@@ -40,7 +49,7 @@ InterruptedSave find(const QByteArray &path)
     const QByteArray kept = interruptedSaveName(entry.name);
     struct stat status = {};
     if (::fstatat(folder, kept.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? InterruptedSave{} : unreadable(kept, errno);
+        return errno == ENOENT ? InterruptedSave{} : unseen(kept, errno);
     // Another user's file under that name is no save of this diary's.
     struct stat note = {};
     const bool noteThere = ::fstatat(folder, entry.name.constData(), &note, 0) == 0;
@@ -79,6 +88,6 @@ InterruptedSave findInterruptedSave(const QString &notePath)
     try {
         return find(path);
     } catch (const std::bad_alloc &) {
-        return unreadable(interruptedSaveName(path.mid(path.lastIndexOf('/') + 1)), ENOMEM);
+        return unseen(interruptedSaveName(path.mid(path.lastIndexOf('/') + 1)), ENOMEM);
     }
 }

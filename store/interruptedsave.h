@@ -17,6 +17,7 @@ struct InterruptedSave
         None,       // nothing, or a file that holds no more than the note
         Waiting,    // a whole text other than the note's, under fileName
         Unreadable, // such a file lies there but cannot be read; problem says why
+        Unseen,     // the look at that name failed: such a file may lie there; problem says why
     };
     Found found = Found::None;
     // The hidden file's name, in its folder.

@@ -1,5 +1,6 @@
 #include "noteentry.h"
 
+#include "restarting.h"
 #include <QString>
 
 #include <cerrno>
@@ -29,7 +30,8 @@ NoteEntry openNoteEntry(const QByteArray &path)
     NoteEntry entry;
     QByteArray folder;
     std::tie(folder, entry.name) = split(path);
-    entry.folder = FileDescriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    entry.folder =
+        FileDescriptor(restarting(::open, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entry.folder.isOpen())
         entry.error = errno;
     return entry;

@@ -35,6 +35,11 @@ QString madePrivate(gid_t group)
     return DiaryWords::madePrivate(found != nullptr ? found->gr_name : nullptr, group);
 }
 
+QString copyLeft(const QByteArray &left, int error)
+{
+    return DiaryWords::copyLeft(CodePage::toText(left), error);
+}
+
 SaveResult notConfirmed(int error)
 {
     return refused(DiaryWords::writtenNotConfirmed(error), error);
@@ -44,6 +49,10 @@ SaveResult creationRefused(bool existing, int error)
 {
     if (!existing)
         return unchanged(DiaryWords::NoteStep::Create, error);
+    // Why a note the user may write needs a new file beside it is told only where the folder's
+    // rights refuse one; a full disk or a folder gone is said as such.
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return unchanged(DiaryWords::NoteStep::PrepareFile, error);
     return refused(DiaryWords::folderRefusesFile(error), error);
 }
 

@@ -39,10 +39,11 @@ NoteStamp NoteStamp::ofBytes(QByteArrayView bytes)
     return digest.stamp();
 }
 
-NoteStamp NoteStamp::unreadNote()
+NoteStamp NoteStamp::unreadNote(int error)
 {
     NoteStamp stamp;
     stamp.m_seen = Seen::File;
+    stamp.m_error = error;
     return stamp;
 }
 

@@ -35,8 +35,9 @@ public:
 
     // A note holding bytes.
     static NoteStamp ofBytes(QByteArrayView bytes);
-    // A note whose bytes could not be read: equal to no other stamp.
-    static NoteStamp unreadNote();
+    // A note whose bytes could not be read, for error (0 when no call failed): equal to no other
+    // stamp.
+    static NoteStamp unreadNote(int error = 0);
 
     // One look at what lies at notePath, links followed, reading nothing: a note found so has
     // no bytes known, and is equal to no other stamp (see readNoteStamp).
@@ -50,7 +51,7 @@ public:
     bool bytesKnown() const { return isNote() && !m_digest.isEmpty(); }
     // Why the look failed, in French (see DiaryWords::lookFailed); empty when it did not.
     QString problem() const;
-    // The errno of the failed look, else 0.
+    // The errno of the failed look or read, else 0.
     int error() const { return m_error; }
 
     friend bool operator==(const NoteStamp &a, const NoteStamp &b);

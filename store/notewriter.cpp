@@ -8,6 +8,7 @@
 #include "notenaming.h"
 #include "notestamp.h"
 #include "readwords.h"
+#include "restarting.h"
 #include "savewords.h"
 #include "temporarynote.h"
 
@@ -181,12 +182,15 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     // What the note now holds, as the window will remember it.
     const NoteStamp placed = NoteStamp::ofBytes(bytes);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0)
+    if (restarting(::fsync, folder) != 0)
         return written(NoteFailure::notConfirmed(errno), placed);
     SaveResult saved;
     saved.saved = true;
     if (madePrivate)
         saved.notice = NoteFailure::madePrivate(note.st_gid);
+    if (!placement.keptAs.isEmpty())
+        saved.notice += (saved.notice.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        NoteFailure::copyLeft(placement.keptAs, placement.error);
     return written(std::move(saved), placed);
 }
 
@@ -239,7 +243,7 @@ EraseResult EraseNote(const QString &notePath)
         return systemFailed(DiaryWords::NoteStep::Erase, errno);
     }
     // Without this, a power cut could bring the erased note back.
-    if (::fsync(entry.folder.get()) != 0)
+    if (restarting(::fsync, entry.folder.get()) != 0)
         return EraseResult{EraseResult::Status::Failed, DiaryWords::erasedNotConfirmed(errno)};
     return {EraseResult::Status::Erased, {}};
 }

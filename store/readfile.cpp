@@ -6,6 +6,7 @@
 #include "messenger.h"
 #include "noteentry.h"
 #include "readwords.h"
+#include "restarting.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -75,9 +76,11 @@ Attempt refused(const QString &problem)
 }
 
 // The note at pathBytes, open for reading through a link there only when the link may be
-// followed, and a regular file; else problem says why not. Non-blocking, so that a FIFO in the
+// followed, and a regular file; else problem says why not, and error gives the system's reason
+// when there is one. Non-blocking, so that a FIFO in the
 // note's place cannot hang the diary; it is then refused as not being a regular file.
-FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem)
+FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem,
+                        int *error)
 {
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const NoteLink link = judgeNoteLink(pathBytes);
@@ -86,13 +89,15 @@ FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QStrin
         return FileDescriptor();
     }
     if (link.verdict == NoteLink::Verdict::Broken || link.verdict == NoteLink::Verdict::Unknown) {
+        *error = link.error;
         *problem = DiaryWords::noteNotRead(link.error);
         return FileDescriptor();
     }
     const QByteArray &opened = link.verdict == NoteLink::Verdict::Own ? link.target : pathBytes;
-    FileDescriptor file(::open(opened.constData(), Flags));
+    FileDescriptor file(restarting(::open, opened.constData(), Flags));
     if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
-        *problem = DiaryWords::noteNotRead(errno);
+        *error = errno;
+        *problem = DiaryWords::noteNotRead(*error);
         return FileDescriptor();
     }
     if (!S_ISREG(status->st_mode)) {
@@ -120,7 +125,8 @@ Attempt readOnce(const QByteArray &pathBytes)
 {
     struct stat status = {};
     QString problem;
-    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    int error = 0;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem, &error);
     if (!file.isOpen())
         return refused(problem);
     const FileState before = FileState::of(file.get());
@@ -156,9 +162,10 @@ std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
 {
     struct stat status = {};
     QString problem;
-    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    int error = 0;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem, &error);
     if (!file.isOpen())
-        return NoteStamp::unreadNote();
+        return NoteStamp::unreadNote(error);
     const FileState before = FileState::of(file.get());
     NoteStamp::Digest digest;
     char piece[NoteStamp::Digest::PieceSize];
@@ -171,7 +178,7 @@ std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0)
-                return NoteStamp::unreadNote();
+                return NoteStamp::unreadNote(errno);
             if (count == 0) {
                 end = true;
                 break;
@@ -234,7 +241,7 @@ NoteStamp readNoteStamp(const QString &path)
         return NoteStamp::unreadNote();
     } catch (const std::bad_alloc &) {
         // Too little memory even for its name: its bytes stay unknown.
-        return NoteStamp::unreadNote();
+        return NoteStamp::unreadNote(ENOMEM);
     }
 }
 

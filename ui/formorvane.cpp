@@ -336,6 +336,11 @@ void FormOrvane::offerInterruptedSave()
     const InterruptedSave interrupted = findInterruptedSave(m_notePath);
     if (interrupted.found == InterruptedSave::Found::None)
         return;
+    if (interrupted.found == InterruptedSave::Found::Unseen) {
+        m_messenger.warn(DiaryWords::interruptedSaveUnseen(m_dateText, interrupted.fileName,
+                                                           interrupted.problem));
+        return;
+    }
     if (interrupted.found == InterruptedSave::Found::Unreadable) {
         m_messenger.warn(DiaryWords::interruptedSaveUnreadable(m_dateText, interrupted.fileName,
                                                                interrupted.problem));
@@ -374,7 +379,8 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
     if (now == shown)
         return true;
     DiaryWords::NoteChange change = DiaryWords::NoteChange::Modified;
-    if (now.isNote() && !now.bytesKnown())
+    // A look or a read that failed says nothing of a change, only of its own cause.
+    if (now.lookFailed() || (now.isNote() && !now.bytesKnown()))
         change = DiaryWords::NoteChange::Unverifiable;
     else if (m_shownPath != m_notePath)
         change = DiaryWords::NoteChange::NotShown;
@@ -383,9 +389,9 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
     else if (!found.isNote())
         change = DiaryWords::NoteChange::Erased;
     if (action == NoteAction::Save)
-        return m_messenger.ask(DiaryWords::saveAnyway(change, m_dateText),
+        return m_messenger.ask(DiaryWords::saveAnyway(change, m_dateText, now.error()),
                                DiaryWords::replaceAnywayCaption(), DiaryWords::leaveNoteCaption());
-    return m_messenger.ask(DiaryWords::eraseAnyway(change, m_dateText),
+    return m_messenger.ask(DiaryWords::eraseAnyway(change, m_dateText, now.error()),
                            DiaryWords::eraseAnywayCaption(), DiaryWords::leaveNoteCaption());
 }
 

@@ -237,6 +237,16 @@ QString lostInReplacing(int error)
            QStringLiteral(" : ni l'ancienne note ni son nouveau texte ne sont sur le disque.");
 }
 
+QString copyLeft(const QString &leftName, int error)
+{
+    return failedBecause(QStringLiteral("La note est enregistrée, mais le fichier caché « ") +
+                             leftName +
+                             QStringLiteral(" » de son dossier, qui contient le même texte, n'a "
+                                            "pas pu être retiré"),
+                         error) +
+           QStringLiteral(" Il peut être supprimé.");
+}
+
 QString erasedNotConfirmed(int error)
 {
     return failedBecause(QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "

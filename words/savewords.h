@@ -71,6 +71,9 @@ QString keptAside(int error, const QString &keptAs);
 QString earlierSaveWaiting(const QString &keptAs);
 QString lostInReplacing(int error);
 
+// The notice of a save that could not remove the hidden file leftName, which holds the note's
+// new text too, for error.
+QString copyLeft(const QString &leftName, int error);
 // The note was removed, but the disk did not confirm it.
 QString erasedNotConfirmed(int error);
 

@@ -53,6 +53,10 @@ QString spellingChoiceNotSaved();
 QString interruptedSaveUnreadable(const QString &dateText, const QString &fileName,
                                   const QString &problem);
 QString takeInterruptedText(const QString &dateText, const QString &fileName);
+// The look at the hidden file fileName of a save of the note of dateText failed, for problem:
+// such a file may lie there.
+QString interruptedSaveUnseen(const QString &dateText, const QString &fileName,
+                              const QString &problem);
 QString takeTextCaption();
 QString leaveFileCaption();
 
@@ -65,9 +69,10 @@ enum class NoteChange {
     Modified,     // its bytes changed
 };
 // The questions asked before the save or the erase of a note that changed so, on the day of
-// dateText, and the captions of their two buttons.
-QString saveAnyway(NoteChange change, const QString &dateText);
-QString eraseAnyway(NoteChange change, const QString &dateText);
+// dateText, and the captions of their two buttons; error is why an Unverifiable note could not be
+// read again (0 when no call failed).
+QString saveAnyway(NoteChange change, const QString &dateText, int error = 0);
+QString eraseAnyway(NoteChange change, const QString &dateText, int error = 0);
 QString replaceAnywayCaption();
 QString eraseAnywayCaption();
 QString leaveNoteCaption();
