@@ -27,8 +27,8 @@ QList<QDate> PageNotes::withNotes() const
     QList<QDate> found;
     for (const Day &day : m_days) {
         NoteStamp stamp = NoteStamp::current(day.path);
-        // Only where nothing lies at the first name does FindNote take the second.
-        if (stamp.kind() == NoteStamp::Kind::NoNote && !day.windowsPath.isEmpty())
+        // Only where nothing lies at the first name does findNote take the second.
+        if (stamp.seen() == NoteStamp::Seen::NoNote && !day.windowsPath.isEmpty())
             stamp = NoteStamp::current(day.windowsPath);
         if (stamp.isNote())
             found.append(day.date);

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-// Which days of a calendar page hold a note in a folder, each found as FindNote finds it: under
+// Which days of a calendar page hold a note in a folder, each found as findNote finds it: under
 // its UTF-8 name, else under its Windows-1252 one where nothing lies at the first. The names
 // are worked out once for the page, as the French long dates cost far more than the looks;
 // each look then only asks the system what lies at them, so that notes that another program

@@ -2,7 +2,7 @@
 
 #include "codepage.h"
 #include "filedescriptor.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,20 +14,10 @@
 namespace {
 
 constexpr char SelfLink[] = "/proc/self/exe";
-// What the system adds to the executable's path once its file is removed or replaced.
-constexpr QByteArrayView Deleted(" (deleted)");
-
-FolderLookup notFound(const QString &why)
-{
-    return {{},
-            QStringLiteral("Le dossier du programme est introuvable (") + why +
-                QStringLiteral(").")};
-}
 
 FolderLookup notFoundAnyMore()
 {
-    return notFound(
-        QStringLiteral("il a été déplacé ou supprimé pendant que le journal était ouvert"));
+    return {{}, DiaryWords::programFolderMoved()};
 }
 
 // The executable's path as the system gives it now, or the errno of the failure.
@@ -96,7 +86,7 @@ FolderSource programFolder()
     int error = 0;
     const QByteArray path = executablePath(&error);
     if (error != 0)
-        return alwaysLost(notFound(systemErrorText(error)));
+        return alwaysLost({{}, DiaryWords::programFolderNotFound(error)});
     // The path must lead to this very program: a program whose folder was removed, or replaced
     // by another, must not keep its notes wherever its old path now leads.
     // The program's own file is taken through a descriptor, as valgrind, which runs programs
@@ -116,12 +106,10 @@ FolderSource programFolder()
         const std::optional<Identity> now = identityOf(folder);
         if (now == identity)
             return {CodePage::toText(folder), {}};
-        // Moved: the system follows the executable, or what was its file, to its new place.
+        // Moved: the system follows the executable, or what was its file, to its new place. A
+        // file removed or replaced has " (deleted)" after its name, which its folder leaves out.
         int lookError = 0;
-        QByteArray moved = executablePath(&lookError);
-        if (moved.endsWith(Deleted))
-            moved.chop(Deleted.size());
-        const QByteArray movedFolder = folderOf(moved);
+        const QByteArray movedFolder = folderOf(executablePath(&lookError));
         if (lookError == 0 && identityOf(movedFolder) == identity)
             return {CodePage::toText(movedFolder), {}};
         // Mounted again: another folder at the same path, holding this very program.
