@@ -274,7 +274,7 @@ void TestNoteNaming::windowsName()
     QCOMPARE(found.notePath, windowsNameIsTheNote ? windowsPath : utf8.notePath);
     QCOMPARE(found.otherNotePath, otherNote ? windowsPath : QString());
     QCOMPARE(NoteExists(found.notePath), windowsNameIsTheNote || atUtf8Name == u"note");
-    // The calendar's page finds the day's note where FindNote does.
+    // The calendar's page finds the day's note where findNote does.
     const PageNotes page({day.addDays(-1), day, day.addDays(1)}, folder.path());
     QCOMPARE(page.withNotes(), NoteExists(found.notePath) ? QList{day} : QList<QDate>());
 }
