@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 
 #include <memory>
 
@@ -28,7 +29,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
     QGuiApplication::setApplicationDisplayName(DiaryWords::diaryTitle());
-    finishStartUpAfterFirstPaint();
+    const QPointer<FirstPaintWatch> startUp = finishStartUpAfterFirstPaint();
     loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     // The diary's own words are French: so says the application, and every object it makes, to
@@ -37,6 +38,9 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     MessageBoxMessenger messenger;
     FormOrvane window(programFolder(), messenger);
+    // A warning shown while the window was made has been watched; the window alone is now.
+    if (startUp != nullptr)
+        startUp->watchOnly(window);
     window.show();
     return QApplication::exec();
 }

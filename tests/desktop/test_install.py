@@ -499,11 +499,12 @@ class OpenTest(DiaryUnderX):
                                  env, log)
         window = self.window_of(process, limit=600, output=output)
 
-        # open ends as the program installed in ~/Orvane, built alone.
+        # open ends as the program installed in ~/Orvane, built alone (with the tool that renders
+        # its icon's large sizes).
         self.assertEqual(os.readlink(f"/proc/{process.pid}/exe"), str(folder / "orvane"))
         built = [str(p.relative_to(build)) for p in build.rglob("*")
                  if p.is_file() and os.access(p, os.X_OK) and "CMakeFiles" not in p.parts]
-        self.assertEqual(built, ["app/orvane"])
+        self.assertEqual(sorted(built), ["app/orvane", "app/orvane_rendericon"])
         entry = read_entry(home / ".local" / "share" / "applications" / f"{APP_ID}.desktop")
         self.assertEqual(self.x.wm_class(window)[1], entry["StartupWMClass"])
         self.save_and_quit(process, window, "Bonjour", folder,
