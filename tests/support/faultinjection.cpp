@@ -193,6 +193,18 @@ mode_t modeArgument(int flags, va_list arguments)
                                                                  : 0;
 }
 
+// The test's action, before a read of a watched file that the action does not make itself.
+void runBeforeRead(int fd)
+{
+    const std::lock_guard lock(state().mutex);
+    State &s = state();
+    if (watched(fd) && s.beforeRead && !s.inAction) {
+        s.inAction = true;
+        s.beforeRead();
+        s.inAction = false;
+    }
+}
+
 } // namespace
 
 namespace FaultInjection {
@@ -334,11 +346,7 @@ ssize_t read(int fd, void *buffer, size_t count)
     {
         const std::lock_guard lock(state().mutex);
         State &s = state();
-        if (watched(fd) && s.beforeRead && !s.inAction) {
-            s.inAction = true;
-            s.beforeRead();
-            s.inAction = false;
-        }
+        runBeforeRead(fd);
         if (watched(fd)) {
             if (failing(FaultInjection::Call::Read))
                 return -1;
@@ -352,6 +360,21 @@ ssize_t read(int fd, void *buffer, size_t count)
     }
     // Unwatched reads may block (Qt's pipes): never while holding the lock.
     return realRead(fd, buffer, count);
+}
+
+ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
+{
+    static const auto realPread = real<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    // A read at an offset, as a read-back after a write: only the action runs before it.
+    runBeforeRead(fd);
+    return realPread(fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void *buffer, size_t count, off64_t offset)
+{
+    static const auto realPread64 = real<ssize_t (*)(int, void *, size_t, off64_t)>("pread64");
+    runBeforeRead(fd);
+    return realPread64(fd, buffer, count, offset);
 }
 
 int ftruncate(int fd, off_t length)

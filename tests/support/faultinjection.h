@@ -53,8 +53,8 @@ void killAt(qsizetype index);
 void failAlways(Call call, int error);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.
 void truncateReads(qint64 bytes);
-// Runs action before each read in the watched folder, as another program changing the file
-// while the store reads it; reads that action makes itself go straight through.
+// Runs action before each read (read or pread) in the watched folder, as another program changing
+// the file while the store reads it; reads that action makes itself go straight through.
 void beforeRead(const std::function<void()> &action);
 // How many faults asked for have not happened yet.
 qsizetype pendingFaults();
