@@ -7,6 +7,17 @@ void ApplicationAccessible::install()
     QAccessible::installFactory(&ApplicationAccessible::create);
 }
 
+void ApplicationAccessible::nameApplication()
+{
+    // The desktop matches this program's windows with its menu entry, and so its icon, by the
+    // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
+    // StartupWMClass).
+    const QString appId = QStringLiteral(ORVANE_APP_ID);
+    QGuiApplication::setDesktopFileName(appId);
+    QCoreApplication::setApplicationName(appId);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+}
+
 QString ApplicationAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)

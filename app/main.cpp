@@ -20,13 +20,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     if (!app)
         return 1;
-    // The desktop matches this program's windows with its menu entry, and so its icon, by the
-    // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
-    // StartupWMClass). Screen readers say the display name.
-    const QString appId = QStringLiteral(ORVANE_APP_ID);
-    QGuiApplication::setDesktopFileName(appId);
-    QCoreApplication::setApplicationName(appId);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    ApplicationAccessible::nameApplication();
     finishStartUpAfterFirstPaint();
     loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
