@@ -71,7 +71,8 @@ def end_descendants():
 
 def die_by(sig):
     """Ends this process by sig, as it would have without a handler."""
-    signal.signal(sig, signal.SIG_DFL)
+    if sig != signal.SIGKILL:
+        signal.signal(sig, signal.SIG_DFL)
     os.kill(os.getpid(), sig)
     os._exit(128 + sig)
 
