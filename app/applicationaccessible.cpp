@@ -1,5 +1,7 @@
 #include "applicationaccessible.h"
 
+#include "windowwords.h"
+
 #include <QGuiApplication>
 
 void ApplicationAccessible::install()
@@ -15,7 +17,7 @@ void ApplicationAccessible::nameApplication()
     const QString appId = QStringLiteral(ORVANE_APP_ID);
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    QGuiApplication::setApplicationDisplayName(DiaryWords::diaryTitle());
 }
 
 QString ApplicationAccessible::text(QAccessible::Text t) const

@@ -2,10 +2,11 @@
 
 #include "calendarcellaccessible.h"
 #include "calendardays.h"
+#include "controlwords.h"
+#include "frenchdate.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
@@ -19,11 +20,6 @@ QAccessibleInterface *createGrid(const QString & /*className*/, QObject *object)
     if (CalendarGridAccessible::daysOf(object) == nullptr)
         return nullptr;
     return new CalendarGridAccessible(qobject_cast<QAbstractItemView *>(object));
-}
-
-QLocale french()
-{
-    return {QLocale::French, QLocale::France};
 }
 
 // Names the child of calendar called objectName, if Qt still has it.
@@ -80,17 +76,16 @@ void nameNavigation(QCalendarWidget *calendar)
     // Qt gives the navigation bar's controls these names; a Qt that renamed them would leave
     // them as Qt names them, which the tests tell.
     const QDate page(calendar->yearShown(), calendar->monthShown(), 1);
-    setName<QToolButton>(calendar, "qt_calendar_prevmonth", QStringLiteral("Mois précédent"));
-    setName<QToolButton>(calendar, "qt_calendar_nextmonth", QStringLiteral("Mois suivant"));
+    setName<QToolButton>(calendar, "qt_calendar_prevmonth", DiaryWords::previousMonthName());
+    setName<QToolButton>(calendar, "qt_calendar_nextmonth", DiaryWords::nextMonthName());
     setName<QToolButton>(calendar, "qt_calendar_monthbutton",
-                         QStringLiteral("Mois : ") +
-                             french().standaloneMonthName(page.month(), QLocale::LongFormat));
+                         DiaryWords::monthButtonName(page.month()));
     setName<QToolButton>(calendar, "qt_calendar_yearbutton",
-                         QStringLiteral("Année : ") + QString::number(page.year()));
-    setName<QSpinBox>(calendar, "qt_calendar_yearedit", QStringLiteral("Année"));
+                         DiaryWords::yearButtonName(page.year()));
+    setName<QSpinBox>(calendar, "qt_calendar_yearedit", DiaryWords::yearFieldName());
     if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
         month != nullptr && month->menu() != nullptr)
-        month->menu()->setAccessibleName(QStringLiteral("Mois"));
+        month->menu()->setAccessibleName(DiaryWords::monthMenuName());
 }
 
 } // namespace CalendarAccessible
@@ -272,7 +267,7 @@ QString CalendarGridAccessible::columnDescription(int column) const
     if (column < 0 || column >= columnCount())
         return {};
     const QDate day = days().dayAt(days().headerRows(), column + days().headerColumns());
-    return french().dayName(day.dayOfWeek(), QLocale::LongFormat);
+    return DiaryWords::weekdayName(day.dayOfWeek());
 }
 
 QString CalendarGridAccessible::rowDescription(int row) const

@@ -4,7 +4,7 @@
 #include "filecontent.h"
 #include "noteentry.h"
 #include "notelimits.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,10 +23,7 @@ bool keptAsIs(char c)
 InterruptedSave unreadable(const QByteArray &name, int error)
 {
     const QString why =
-        error == EFBIG
-            ? QStringLiteral("Ce fichier est trop grand pour être affiché ; ouvrez-le avec un "
-                             "autre programme.")
-            : QStringLiteral("Ce fichier ne peut pas être lu : ") + systemErrorText(error) + u'.';
+        error == EFBIG ? DiaryWords::savedFileTooLarge() : DiaryWords::savedFileNotRead(error);
     return {InterruptedSave::Kind::Unreadable, CodePage::toText(name), {}, why};
 }
 

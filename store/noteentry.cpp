@@ -71,10 +71,3 @@ NoteLink judgeNoteLink(const QByteArray &path)
     std::free(resolved);
     return own;
 }
-
-QString foreignLinkReason()
-{
-    return QStringLiteral(
-        "Le nom de la note est un lien symbolique posé par un autre utilisateur ; "
-        "le journal ne le suit pas, et rien n'a été touché.");
-}

@@ -38,6 +38,3 @@ struct NoteLink
 
 // Judges what lies at path (its bytes, as CodePage gives them), without following it.
 NoteLink judgeNoteLink(const QByteArray &path);
-
-// The French reason given when a note's name is another user's link.
-QString foreignLinkReason();

@@ -1,10 +1,9 @@
 #include "notenaming.h"
 
 #include "codepage.h"
+#include "frenchdate.h"
 #include "notestamp.h"
 #include "windows1252.h"
-
-#include <QLocale>
 
 #include <optional>
 
@@ -23,14 +22,9 @@ std::optional<QString> windows1252Path(const QString &dateText, const QString &n
 
 } // namespace
 
-QString frenchLongDate(QDate day)
-{
-    return QLocale(QLocale::French, QLocale::France).toString(day, u"dddd d MMMM yyyy");
-}
-
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 {
-    QString dateText = frenchLongDate(day);
+    QString dateText = DiaryWords::frenchLongDate(day);
     QString notePath = noteDirectory + u'/' + dateText + QStringLiteral(".jnl");
     return {std::move(dateText), std::move(notePath), {}};
 }

@@ -15,13 +15,9 @@ struct NoteLocation
     QString otherNotePath;
 };
 
-// The day's long date in French, "jeudi 24 décembre 2026", whatever the user's locale: the name
-// of its note, and how the diary says the day to the user.
-QString frenchLongDate(QDate day);
-
 // The file of a day's note lies in noteDirectory and is named after the day's long date in
-// French, "jeudi 24 décembre 2026.jnl", whatever the user's locale, so that every note is found
-// again whatever language the diary is started in.
+// French (DiaryWords::frenchLongDate), "jeudi 24 décembre 2026.jnl", whatever the user's locale, so
+// that every note is found again whatever language the diary is started in.
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
 
 // The day's note as it lies in noteDirectory: under NotePathFor's name, else under the same name

@@ -1,7 +1,7 @@
 #include "notestamp.h"
 
 #include "codepage.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <QHash>
 
@@ -72,6 +72,5 @@ QString NoteStamp::problem() const
 {
     if (m_kind != Kind::LookFailed)
         return {};
-    return QStringLiteral("Le journal ne peut pas voir s'il y a une note à ce nom : ") +
-           systemErrorText(m_error) + u'.';
+    return DiaryWords::lookFailed(m_error);
 }

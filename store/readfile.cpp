@@ -5,7 +5,7 @@
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "noteentry.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,26 +20,9 @@ namespace {
 // A note that another program keeps changing is given up after this many reads.
 constexpr int ReadAttempts = 5;
 
-const QString ReadAgain = QStringLiteral(" Choisissez de nouveau le jour pour la relire.");
-
-QString systemProblem(int error)
-{
-    return QStringLiteral("La note ne peut pas être lue : ") + systemErrorText(error) + u'.' +
-           ReadAgain;
-}
-
 QString tooLarge()
 {
-    return QStringLiteral("Elle est trop grande pour être affichée : une note peut faire ") +
-           noteLimitsText() +
-           QStringLiteral(". Ouvrez-la avec un autre programme pour la raccourcir ou la partager "
-                          "en plusieurs notes.");
-}
-
-QString noMemory()
-{
-    return QStringLiteral("La mémoire manque pour l'afficher. Fermez d'autres programmes, puis "
-                          "choisissez de nouveau le jour.");
+    return DiaryWords::tooLargeToShow(noteLimitsText());
 }
 
 // What the system tells of a file: enough to see that it did not change while it was read.
@@ -99,21 +82,21 @@ FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QStrin
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const NoteLink link = judgeNoteLink(pathBytes);
     if (link.kind == NoteLink::Kind::Foreign) {
-        *problem = foreignLinkReason();
+        *problem = DiaryWords::foreignLink();
         return FileDescriptor();
     }
     if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown) {
-        *problem = systemProblem(link.error);
+        *problem = DiaryWords::noteNotRead(link.error);
         return FileDescriptor();
     }
     const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
     FileDescriptor file(::open(opened.constData(), Flags));
     if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
-        *problem = systemProblem(errno);
+        *problem = DiaryWords::noteNotRead(errno);
         return FileDescriptor();
     }
     if (!S_ISREG(status->st_mode)) {
-        *problem = QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire.");
+        *problem = DiaryWords::notRegularFile();
         return FileDescriptor();
     }
     if (status->st_size < 0 || status->st_size > MaximumNoteSize) {
@@ -153,7 +136,7 @@ Attempt readOnce(const QByteArray &pathBytes)
             continue;
         // A read error is not a short file, and refuses the whole note.
         if (count < 0)
-            return refused(systemProblem(errno));
+            return refused(DiaryWords::noteNotRead(errno));
         if (count == 0)
             break;
         done += count;
@@ -224,14 +207,14 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
         // Qt's widgets cannot recover from an allocation that fails inside them: a note that
         // the memory left cannot show is refused here.
         if (!hasRoomFor(shape.boxMemory())) {
-            read.problem = noMemory();
+            read.problem = DiaryWords::noMemoryToShow();
             return std::nullopt;
         }
         read.stamp = attempt.stamp;
         read.coding = text.coding;
         return std::move(text.text);
     }
-    read.problem = QStringLiteral("Un autre programme ne cesse de la modifier.") + ReadAgain;
+    read.problem = DiaryWords::keepsChanging();
     return std::nullopt;
 }
 
@@ -255,11 +238,6 @@ NoteStamp ReadNoteStamp(const QString &path)
     }
 }
 
-QString readWarning(const QString &path)
-{
-    return QStringLiteral("Impossible de lire le fichier ") + path;
-}
-
 std::optional<QString> ReadFileText(const QString &path, Messenger &messenger, NoteRead *read)
 {
     NoteRead found;
@@ -269,10 +247,10 @@ std::optional<QString> ReadFileText(const QString &path, Messenger &messenger, N
     } catch (const std::bad_alloc &) {
         // Too little memory for this note: it is refused as unreadable, the diary goes on.
         text.reset();
-        found.problem = noMemory();
+        found.problem = DiaryWords::noMemoryToShow();
     }
     if (!text)
-        messenger.warn(readWarning(path));
+        messenger.warn(DiaryWords::readWarning(path));
     if (read != nullptr) {
         read->problem = found.problem;
         if (text) {

@@ -10,7 +10,9 @@
 #include "notenaming.h"
 #include "notewriter.h"
 #include "readfile.h"
+#include "readwords.h"
 #include "textbox.h"
+#include "windowwords.h"
 
 #include <QFontDatabase>
 #include <QPushButton>
@@ -67,11 +69,6 @@ template <typename Control> Control *place(Control *control, const Placement &p)
 // day-load of a small note after another is not to pay.
 constexpr int LargerByCharacters = 64 * 1024;
 
-// What every failed save or erase ends with.
-const QString TypingKept =
-    QStringLiteral("Votre texte est toujours dans la zone de saisie : réessayez une fois la cause "
-                   "réglée, ou copiez-le ailleurs pour le garder.");
-
 // Comic Sans MS where it is installed; Comic Neue stands in for it elsewhere. Looked up once
 // among the installed families, so that each font names the face it gets and Qt never searches
 // for one that is not there. (QFontDatabase::hasFamily also says yes to fontconfig's alias of
@@ -116,7 +113,7 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     // being laid out again for it.
     const QString family = comicFamily();
     setFont(comicFont(family, 8.25));
-    setWindowTitle(QStringLiteral("Orvane"));
+    setWindowTitle(DiaryWords::diaryTitle());
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
     // The application's icon, which the window shows too; made first, it lies beneath the
@@ -127,13 +124,13 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     m_text1 = place(new TextBox(this), placementOf("Text1"));
     m_text1->setFont(comicFont(family, 9));
     m_btAnnuler =
-        place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"));
+        place(new CommandButton(DiaryWords::annulerCaption(), this), placementOf("BtAnnuler"));
     m_btEffacer =
-        place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"));
+        place(new CommandButton(DiaryWords::effacerCaption(), this), placementOf("BtEffacer"));
     m_btValider =
-        place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"));
+        place(new CommandButton(DiaryWords::validerCaption(), this), placementOf("BtValider"));
     m_btQuitter =
-        place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"));
+        place(new CommandButton(DiaryWords::quitterCaption(), this), placementOf("BtQuitter"));
     for (QPushButton *button : {m_btAnnuler, m_btEffacer, m_btValider, m_btQuitter})
         fitCaption(button);
     m_announcer = new Announcer(this);
@@ -141,11 +138,9 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
 
     // What a screen reader says of each control; a button says its caption, the box its day
     // (set at each day-load).
-    m_calendar1->setAccessibleName(QStringLiteral("Calendrier"));
-    m_calendar1->setAccessibleDescription(
-        QStringLiteral("Choisissez le jour dont la note s'affiche en dessous."));
-    m_text1->setAccessibleDescription(
-        QStringLiteral("Le texte de la note du jour choisi dans le calendrier."));
+    m_calendar1->setAccessibleName(DiaryWords::calendarName());
+    m_calendar1->setAccessibleDescription(DiaryWords::calendarDescription());
+    m_text1->setAccessibleDescription(DiaryWords::boxDescription());
 
     setTabOrder(m_text1, m_calendar1);
     setTabOrder(m_calendar1, m_btEffacer);
@@ -157,11 +152,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
     connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
-    connect(m_text1, &TextBox::spellingSettingNotSaved, this, [this] {
-        m_messenger.warn(QStringLiteral(
-            "Impossible d'enregistrer le choix « Vérifier l'orthographe » dans les réglages du "
-            "bureau (~/.config) : il vaut jusqu'à la fermeture d'Orvane."));
-    });
+    connect(m_text1, &TextBox::spellingSettingNotSaved, this,
+            [this] { m_messenger.warn(DiaryWords::spellingChoiceNotSaved()); });
     connect(m_btValider, &QPushButton::clicked, this, &FormOrvane::BtValider_Click);
     connect(m_btAnnuler, &QPushButton::clicked, this, &FormOrvane::BtAnnuler_Click);
     connect(m_btEffacer, &QPushButton::clicked, this, &FormOrvane::BtEffacer_Click);
@@ -187,12 +179,12 @@ void FormOrvane::Calendar1_Click()
     m_shownCoding = NoteCoding::Utf8;
     const bool folderFound = TakeSelectedDay();
     // Set only when the day changes: a screen reader says again a name set anew.
-    const QString boxName = QStringLiteral("Note du ") + m_dateText;
+    const QString boxName = DiaryWords::boxName(m_dateText);
     if (m_text1->accessibleName() != boxName)
         m_text1->setAccessibleName(boxName);
     if (!folderFound) {
         putInBox({});
-        warnNoFolder(QStringLiteral("Impossible de lire la note du "), false);
+        m_messenger.warn(DiaryWords::notReadNoFolder(m_dateText, m_folderProblem));
         return;
     }
     NoteStamp found;
@@ -200,21 +192,14 @@ void FormOrvane::Calendar1_Click()
         if (showNote())
             offerInterruptedSave();
         if (!m_otherNotePath.isEmpty())
-            m_messenger.warn(
-                QStringLiteral("Le %1 a deux notes : l'une porte son nom écrit en UTF-8, "
-                               "l'autre le même nom écrit en Windows-1252, comme Windows nomme "
-                               "les fichiers. Le journal montre la première ; la seconde est "
-                               "laissée telle quelle. Ouvrez-la avec un autre programme pour "
-                               "réunir les deux notes en une.")
-                    .arg(m_dateText));
+            m_messenger.warn(DiaryWords::twoNotes(m_dateText));
         return;
     }
     putInBox({});
     // A look that failed does not show that there is no note: one may lie there, unseen.
     if (found.lookFailed()) {
-        m_messenger.warn(readWarning(m_notePath));
-        markUnreadable(found.problem() +
-                       QStringLiteral(" Choisissez de nouveau le jour pour la relire."));
+        m_messenger.warn(DiaryWords::readWarning(m_notePath));
+        markUnreadable(DiaryWords::readAgain(found.problem()));
         return;
     }
     m_shownPath = m_notePath;
@@ -230,27 +215,23 @@ void FormOrvane::Text1_Change()
 void FormOrvane::BtValider_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "), true);
+        m_messenger.warn(DiaryWords::notSavedNoFolder(m_dateText, m_folderProblem));
         return;
     }
-    const QString failed = QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath;
     // An empty box in front of a note that could not be read is not that note's new text.
     if (m_notePath == m_unreadableNote) {
-        m_messenger.warn(failed +
-                         QStringLiteral("\nCette note n'a pas pu être lue ; elle est laissée "
-                                        "telle quelle. ") +
-                         m_unreadableProblem + u'\n' + TypingKept);
+        m_messenger.warn(
+            DiaryWords::saveFailed(m_notePath, DiaryWords::unreadableKept(m_unreadableProblem)));
         return;
     }
     NoteStamp found;
     NoteExists(m_notePath, &found);
     if (found.lookFailed()) {
-        m_messenger.warn(failed + u'\n' + found.problem() +
-                         QStringLiteral(" Rien n'a été modifié.\n") + TypingKept);
+        m_messenger.warn(
+            DiaryWords::saveFailed(m_notePath, DiaryWords::nothingChanged(found.problem())));
         return;
     }
-    if (!stillAsShown(found, QStringLiteral("enregistrer le texte de la zone de saisie à sa place"),
-                      QStringLiteral("Remplacer quand même")))
+    if (!stillAsShown(found, NoteAction::Save))
         return;
     try {
         const SaveResult result = SaveNote(m_notePath, m_text1->text(), m_shownCoding);
@@ -262,29 +243,19 @@ void FormOrvane::BtValider_Click()
             m_shownCoding = result.coding;
         }
         if (!result.saved) {
-            m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
+            m_messenger.warn(DiaryWords::saveFailed(m_notePath, result.reason));
         } else {
-            m_announcer->announce(QStringLiteral("Note enregistrée"));
+            m_announcer->announce(DiaryWords::savedAnnouncement());
             // The note's rights were not kept: the user must know who may read it now.
             if (!result.notice.isEmpty())
-                m_messenger.warn(m_notePath + u'\n' + result.notice);
+                m_messenger.warn(DiaryWords::savedWithNotice(m_notePath, result.notice));
         }
         // Once: the note is in UTF-8 from now on.
         if (written && result.becameUtf8)
-            m_messenger.warn(
-                QStringLiteral("La note du %1 est désormais enregistrée en UTF-8, comme les "
-                               "nouvelles notes du journal, et non plus en Windows-1252, le "
-                               "codage des notes écrites sous Windows : celui-ci ne peut pas "
-                               "garder tel quel tout son texte. Le journal la montre comme "
-                               "avant ; un ancien programme de Windows pourrait en montrer mal "
-                               "les accents.")
-                    .arg(m_dateText));
+            m_messenger.warn(DiaryWords::nowUtf8(m_dateText));
     } catch (const std::bad_alloc &) {
         // The box's text, its conversion or its writing found too little memory.
-        m_messenger.warn(failed +
-                         QStringLiteral("\nLa mémoire manque pour préparer la note ; rien n'a "
-                                        "été modifié. Fermez d'autres programmes.\n") +
-                         TypingKept);
+        m_messenger.warn(DiaryWords::saveFailed(m_notePath, DiaryWords::noMemoryToSave()));
     }
     markNoteDays();
 }
@@ -297,29 +268,27 @@ void FormOrvane::BtAnnuler_Click()
 void FormOrvane::BtEffacer_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "), true);
+        m_messenger.warn(DiaryWords::notErasedNoFolder(m_dateText, m_folderProblem));
         return;
     }
-    const QString failed = QStringLiteral("Impossible d'effacer le fichier ") + m_notePath;
     NoteStamp found;
     NoteExists(m_notePath, &found);
     if (found.lookFailed()) {
-        m_messenger.warn(failed + u'\n' + found.problem() +
-                         QStringLiteral(" Rien n'a été effacé.\n") + TypingKept);
+        m_messenger.warn(
+            DiaryWords::eraseFailed(m_notePath, DiaryWords::nothingErased(found.problem())));
         return;
     }
     // A note that could not be read can still be erased: the user knows it was not shown.
-    if (found.isNote() && m_notePath != m_unreadableNote &&
-        !stillAsShown(found, QStringLiteral("l'effacer"), QStringLiteral("Effacer quand même")))
+    if (found.isNote() && m_notePath != m_unreadableNote && !stillAsShown(found, NoteAction::Erase))
         return;
     const EraseResult result = EraseNote(m_notePath);
     switch (result.status) {
     case EraseResult::Status::Erased:
         Calendar1_Click();
-        m_announcer->announce(QStringLiteral("Note effacée"));
+        m_announcer->announce(DiaryWords::erasedAnnouncement());
         break;
     case EraseResult::Status::Failed:
-        m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
+        m_messenger.warn(DiaryWords::eraseFailed(m_notePath, result.reason));
         break;
     case EraseResult::Status::NoNote:
         break;
@@ -366,20 +335,13 @@ void FormOrvane::offerInterruptedSave()
     const InterruptedSave interrupted = FindInterruptedSave(m_notePath);
     if (interrupted.kind == InterruptedSave::Kind::None)
         return;
-    const QString what =
-        QStringLiteral("Une sauvegarde de la note du %1 a été interrompue avant sa fin : la note "
-                       "peut être incomplète. Le texte entier de cette sauvegarde est resté dans "
-                       "le fichier caché « %2 » de son dossier.")
-            .arg(m_dateText, interrupted.fileName);
     if (interrupted.kind == InterruptedSave::Kind::Unreadable) {
-        m_messenger.warn(what + u' ' + interrupted.problem);
+        m_messenger.warn(DiaryWords::interruptedSaveUnreadable(m_dateText, interrupted.fileName,
+                                                               interrupted.problem));
         return;
     }
-    if (!m_messenger.ask(what + QStringLiteral("\n\nVoulez-vous reprendre ce texte ? Il prend "
-                                               "alors la place de la note. Si vous le laissez, la "
-                                               "note et ce fichier restent tels quels."),
-                         QStringLiteral("Reprendre le texte"),
-                         QStringLiteral("Laisser le fichier")))
+    if (!m_messenger.ask(DiaryWords::takeInterruptedText(m_dateText, interrupted.fileName),
+                         DiaryWords::takeTextCaption(), DiaryWords::leaveFileCaption()))
         return;
     // Taken as if typed, and saved at once: the note then holds it, and the hidden file goes.
     putInBox(interrupted.text);
@@ -401,7 +363,7 @@ void FormOrvane::markUnreadable(const QString &problem)
     m_unreadableProblem = problem;
 }
 
-bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn)
+bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
 {
     // A day shown without a note, or not shown at all (the calendar moved without a load), has
     // nothing to lose where there is still no note.
@@ -410,32 +372,21 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, con
     const NoteStamp now = found.isNote() ? ReadNoteStamp(m_notePath) : found;
     if (now == shown)
         return true;
-    QString what;
+    using Change = DiaryWords::NoteChange;
+    Change change = Change::Modified;
     if (now.isNote() && !now.bytesKnown())
-        what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
-                              "programme l'a modifiée depuis qu'elle est affichée.");
+        change = Change::Unverifiable;
     else if (m_shownPath != m_notePath)
-        what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
+        change = Change::NotShown;
     else if (!shown.isNote())
-        what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "
-                              "jour est affiché.");
+        change = Change::Created;
     else if (!found.isNote())
-        what = QStringLiteral("La note du %1 a été effacée par un autre programme depuis qu'elle "
-                              "est affichée.");
-    else
-        what = QStringLiteral("La note du %1 a été modifiée par un autre programme depuis "
-                              "qu'elle est affichée.");
-    return m_messenger.ask(what.arg(m_dateText) + QStringLiteral("\n\nVoulez-vous quand même ") +
-                               action +
-                               QStringLiteral(" ? Si vous la laissez, elle reste telle quelle "
-                                              "et votre texte reste dans la zone de saisie."),
-                           goOn, QStringLiteral("Laisser la note"));
-}
-
-void FormOrvane::warnNoFolder(const QString &action, bool typingKept)
-{
-    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem +
-                     (typingKept ? u'\n' + TypingKept : QString()));
+        change = Change::Erased;
+    if (action == NoteAction::Save)
+        return m_messenger.ask(DiaryWords::saveAnyway(change, m_dateText),
+                               DiaryWords::replaceAnywayCaption(), DiaryWords::leaveNoteCaption());
+    return m_messenger.ask(DiaryWords::eraseAnyway(change, m_dateText),
+                           DiaryWords::eraseAnywayCaption(), DiaryWords::leaveNoteCaption());
 }
 
 void FormOrvane::markNoteDays()
