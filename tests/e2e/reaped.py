@@ -4,6 +4,7 @@ Ctrl-C), or SIGKILL. Daemons that leave their parent (D-Bus activation, at-spi-b
 bus and registry) are found because the program and a watcher above it are subreapers: an
 orphan comes back to the nearest of them instead of to init."""
 
+import atexit
 import ctypes
 import os
 import signal
@@ -15,6 +16,8 @@ import traceback
 PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
 ENDING_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+# Seconds that a program sent an ending signal has to end by itself.
+ENDING_PATIENCE = 20
 
 
 def prctl(option, value):
@@ -101,14 +104,21 @@ def run(main, session_bus=False):
     child = os.fork()
     if child == 0:
         run_child(main, session_bus)
-    # The watcher: passes an ending signal on, and when the program ends, killed or not, ends
-    # what it left.
-    def pass_on(sig, frame):
+    def kill_child(sig):
         try:
             os.kill(child, sig)
         except ProcessLookupError:
             pass
 
+    def pass_on(sig, frame):
+        kill_child(sig)
+        # A program that does not end soon after, its exception caught where it should not be,
+        # is killed.
+        signal.alarm(ENDING_PATIENCE)
+
+    # The watcher: passes an ending signal on, and when the program ends, killed or not, ends
+    # what it left.
+    signal.signal(signal.SIGALRM, lambda sig, frame: kill_child(signal.SIGKILL))
     for sig in ENDING_SIGNALS:
         signal.signal(sig, pass_on)
     while True:
@@ -121,15 +131,27 @@ def run(main, session_bus=False):
     sys.exit(os.waitstatus_to_exitcode(status))
 
 
+class Ended(KeyboardInterrupt):
+    """An ending signal, raised in the program so that its with blocks and finally clauses run:
+    unittest lets a KeyboardInterrupt through instead of going on with the next test."""
+
+
 def run_child(main, session_bus):
     # The program ends its own processes, and ends too if the watcher is killed outright.
     prctl(PR_SET_CHILD_SUBREAPER, 1)
     prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    ending = []
 
+    # A signal sent to the whole group comes again from the watcher: raised once.
     def end(sig, frame):
         end_descendants()
-        die_by(sig)
+        if not ending:
+            ending.append(sig)
+            raise Ended()
 
+    # Registered first, so run last: temporary folders are removed at exit before the program
+    # ends by the signal it was sent.
+    atexit.register(lambda: ending and die_by(ending[0]))
     for sig in ENDING_SIGNALS:
         signal.signal(sig, end)
     code = 1
@@ -140,10 +162,10 @@ def run_child(main, session_bus):
         code = 0
     except SystemExit as exit:
         code = exit.code if isinstance(exit.code, int) else 1
+    except Ended:
+        pass
     except BaseException:
         traceback.print_exc()
     finally:
         end_descendants()
-        sys.stdout.flush()
-        sys.stderr.flush()
-    os._exit(code)
+    sys.exit(code)
