@@ -207,6 +207,7 @@ void TestReadFile::tooLarge()
 // lies in the lines as much as in the bytes.
 void TestReadFile::largestOfEachShape_data()
 {
+    // Repeated up to 64 MiB; a longer one is the whole note.
     QTest::addColumn<QByteArray>("line");
     // What the README counts of the largest note: its lines, or its bytes.
     QTest::addColumn<bool>("inLines");
@@ -230,6 +231,10 @@ void TestReadFile::largestOfEachShape_data()
         << QByteArray("\x01\x1b") << false << qint64(800'000) << qint64(100'000);
     QTest::newRow("one line of tabs")
         << QByteArray("\t") << false << qint64(800'000) << qint64(100'000);
+    // The last line that the box shows at once costs as the first.
+    QTest::newRow("tabs on the sixteenth line")
+        << QByteArray("\r\n").repeated(15) + QByteArray(MaximumNoteSize, '\t') << false
+        << qint64(800'000) << qint64(100'000);
 }
 
 void TestReadFile::largestOfEachShape()
@@ -238,7 +243,7 @@ void TestReadFile::largestOfEachShape()
     QFETCH(bool, inLines);
     QFETCH(qint64, figure);
     QFETCH(qint64, rounding);
-    const QByteArray candidate = line.repeated(MaximumNoteSize / line.size());
+    const QByteArray candidate = line.repeated(qMax<qsizetype>(1, MaximumNoteSize / line.size()));
     const QByteArray largest = largestFitting(candidate);
     const qint64 measured = inLines ? largest.count('\n') : largest.size();
     QVERIFY2(qAbs(measured - figure) <= rounding / 2,
