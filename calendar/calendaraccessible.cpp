@@ -17,7 +17,7 @@ QAccessibleInterface *createGrid(const QString & /*className*/, QObject *object)
 {
     // Asked for each class of an object in turn: the grid is known by its place, whatever Qt
     // calls its view.
-    if (CalendarGridAccessible::daysOf(object) == nullptr)
+    if (CalendarDays::ofGrid(object) == nullptr)
         return nullptr;
     return new CalendarGridAccessible(qobject_cast<QAbstractItemView *>(object));
 }
@@ -102,14 +102,6 @@ int CalendarGridAccessible::childIndex(const QAbstractItemView *grid, int row, i
     return (row + 1) * (grid->model()->columnCount() + 1) + column + 1;
 }
 
-const CalendarDays *CalendarGridAccessible::daysOf(const QObject *grid)
-{
-    if (grid == nullptr)
-        return nullptr;
-    const auto *calendar = dynamic_cast<const CalendarDays *>(grid->parent());
-    return calendar != nullptr && calendar->dayGrid() == grid ? calendar : nullptr;
-}
-
 bool CalendarGridAccessible::hasCell(int index) const
 {
     return m_cells.contains(index);
@@ -122,12 +114,12 @@ QAbstractItemView *CalendarGridAccessible::grid() const
 
 const CalendarDays &CalendarGridAccessible::days() const
 {
-    return *daysOf(object());
+    return *CalendarDays::ofGrid(object());
 }
 
 bool CalendarGridAccessible::isValid() const
 {
-    return QAccessibleObject::isValid() && daysOf(object()) != nullptr;
+    return QAccessibleObject::isValid() && CalendarDays::ofGrid(object()) != nullptr;
 }
 
 QAccessibleInterface *CalendarGridAccessible::modelCell(int row, int column) const

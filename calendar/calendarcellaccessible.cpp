@@ -1,6 +1,5 @@
 #include "calendarcellaccessible.h"
 
-#include "calendaraccessible.h"
 #include "calendardays.h"
 #include "controlwords.h"
 #include "frenchdate.h"
@@ -13,7 +12,7 @@ CalendarCellAccessible::CalendarCellAccessible(QAbstractItemView *grid, int row,
 
 const CalendarDays &CalendarCellAccessible::days() const
 {
-    return *CalendarGridAccessible::daysOf(m_grid);
+    return *CalendarDays::ofGrid(m_grid);
 }
 
 QDate CalendarCellAccessible::day() const
@@ -28,7 +27,7 @@ QModelIndex CalendarCellAccessible::index() const
 
 bool CalendarCellAccessible::isValid() const
 {
-    return CalendarGridAccessible::daysOf(m_grid) != nullptr;
+    return CalendarDays::ofGrid(m_grid) != nullptr;
 }
 
 QObject *CalendarCellAccessible::object() const

@@ -35,6 +35,11 @@ QString madePrivate(gid_t group)
     return DiaryWords::madePrivate(found != nullptr ? found->gr_name : nullptr, group);
 }
 
+QString copyLeft(const QByteArray &left, int error)
+{
+    return DiaryWords::copyLeft(CodePage::toText(left), error);
+}
+
 SaveResult notConfirmed(int error)
 {
     return refused(DiaryWords::writtenNotConfirmed(error), error);
@@ -44,35 +49,38 @@ SaveResult creationRefused(bool existing, int error)
 {
     if (!existing)
         return unchanged(DiaryWords::NoteStep::Create, error);
+    // Why a note the user may write needs a new file beside it is told only where the folder's
+    // rights refuse one; a full disk or a folder gone is said as such.
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return unchanged(DiaryWords::NoteStep::PrepareFile, error);
     return refused(DiaryWords::folderRefusesFile(error), error);
 }
 
 SaveResult placementFailed(const Placement &placement, bool existing)
 {
-    using Outcome = Placement::Outcome;
     const int error = placement.error;
     switch (placement.outcome) {
-    case Outcome::Placed:
+    case Placement::Outcome::Placed:
         break;
-    case Outcome::Unconfirmed:
+    case Placement::Outcome::Unconfirmed:
         return notConfirmed(error);
-    case Outcome::Unverified:
+    case Placement::Outcome::Unverified:
         return refused(DiaryWords::placedNotVerified(error), error);
-    case Outcome::NotPlaced:
+    case Placement::Outcome::NotPlaced:
         if (error == EEXIST && !existing)
             return refused(DiaryWords::createdByAnother(), EEXIST);
         return unchanged(DiaryWords::NoteStep::Place, error);
-    case Outcome::NameRefused:
+    case Placement::Outcome::NameRefused:
         return refused(DiaryWords::nameRefused(error), error);
-    case Outcome::Foreign:
+    case Placement::Outcome::Foreign:
         // Either someone put his own file at the save's temporary name, or another program
         // replaced the note at once: the text is not in the note either way.
         return refused(DiaryWords::replacedAtOnce(), error);
-    case Outcome::KeptAside:
+    case Placement::Outcome::KeptAside:
         return refused(DiaryWords::keptAside(error, CodePage::toText(placement.keptAs)), error);
-    case Outcome::Waiting:
+    case Placement::Outcome::Waiting:
         return refused(DiaryWords::earlierSaveWaiting(CodePage::toText(placement.keptAs)), error);
-    case Outcome::Lost:
+    case Placement::Outcome::Lost:
         return refused(DiaryWords::lostInReplacing(error), error);
     }
     return {true, {}};

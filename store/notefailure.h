@@ -1,6 +1,7 @@
 #pragma once
 
-#include "notewriter.h"
+#include "eraseresult.h"
+#include "saveresult.h"
 #include "savewords.h"
 #include "temporarynote.h"
 
@@ -30,6 +31,9 @@ SaveResult placementFailed(const Placement &placement, bool existing);
 SaveResult notUsersNote(uid_t owner);
 // The notice of a save that made the user's own note of group his alone.
 QString madePrivate(gid_t group);
+// The notice of a save that left a copy of the note's new text under left, which could not be
+// removed for error.
+QString copyLeft(const QByteArray &left, int error);
 
 // An erase refused for reason, whose system cause is error: the note is still there.
 EraseResult eraseRefused(const QString &reason, int error);

@@ -29,7 +29,7 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
     return {std::move(dateText), std::move(notePath), {}};
 }
 
-NoteLocation FindNote(QDate day, const QString &noteDirectory)
+NoteLocation findNote(QDate day, const QString &noteDirectory)
 {
     NoteLocation location = NotePathFor(day, noteDirectory);
     const std::optional<QString> windowsPath = windows1252Path(location.dateText, noteDirectory);
@@ -37,7 +37,7 @@ NoteLocation FindNote(QDate day, const QString &noteDirectory)
         return location;
     const NoteStamp first = NoteStamp::current(location.notePath);
     // Something else at the first name, or a look that failed, keeps the day on that name.
-    if (!first.isNote() && first.kind() != NoteStamp::Kind::NoNote)
+    if (!first.isNote() && first.seen() != NoteStamp::Seen::NoNote)
         return location;
     const NoteStamp second = NoteStamp::current(*windowsPath);
     if (first.isNote()) {

@@ -10,7 +10,7 @@ struct NoteLocation
 {
     QString dateText;
     QString notePath;
-    // A second note of the day that FindNote saw beside the one at notePath, under the name's
+    // A second note of the day that findNote saw beside the one at notePath, under the name's
     // Windows-1252 bytes; empty when there is none.
     QString otherNotePath;
 };
@@ -25,7 +25,7 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
 // d\xE9cembre 2026.jnl"), when a note lies there and nothing lies at the first. Where both names
 // hold a note, the first is the day's note and otherNotePath names the second. Looks at the two
 // names and opens nothing.
-NoteLocation FindNote(QDate day, const QString &noteDirectory);
+NoteLocation findNote(QDate day, const QString &noteDirectory);
 
 // True when a regular file (or a symbolic link to one) lies at notePath. Opens nothing. found,
 // when given, receives what that one look saw, a look that failed included (a folder that may

@@ -8,6 +8,7 @@
 #include "notenaming.h"
 #include "notestamp.h"
 #include "readwords.h"
+#include "restarting.h"
 #include "savewords.h"
 #include "temporarynote.h"
 
@@ -68,24 +69,24 @@ Target noTarget(const QString &reason, int error)
 // A link is followed once: where the user's link leads, a link put there since is not a note.
 Target openTarget(const QByteArray &path, bool followLink = true)
 {
-    NoteEntry entry = OpenNoteEntry(path);
+    NoteEntry entry = openNoteEntry(path);
     if (entry.error != 0)
         return noTarget(DiaryWords::stepFailed(DiaryWords::NoteStep::OpenFolder, entry.error),
                         entry.error);
     const NoteLink link = judgeNoteLink(path);
-    switch (link.kind) {
-    case NoteLink::Kind::None:
+    switch (link.verdict) {
+    case NoteLink::Verdict::None:
         return {std::move(entry), {}, 0};
-    case NoteLink::Kind::Own:
+    case NoteLink::Verdict::Own:
         // A note reached through the user's link is written where it lies; the link stays.
         if (followLink)
             return openTarget(link.target, false);
         return noTarget(DiaryWords::notRegularUnchanged(), ELOOP);
-    case NoteLink::Kind::Foreign:
+    case NoteLink::Verdict::Foreign:
         return noTarget(DiaryWords::foreignLink(), EACCES);
-    case NoteLink::Kind::Broken:
+    case NoteLink::Verdict::Broken:
         return noTarget(DiaryWords::notRegularUnchanged(), link.error);
-    case NoteLink::Kind::Unknown:
+    case NoteLink::Verdict::Unknown:
         break;
     }
     return noTarget(DiaryWords::stepFailed(DiaryWords::NoteStep::Examine, link.error), link.error);
@@ -181,12 +182,15 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     // What the note now holds, as the window will remember it.
     const NoteStamp placed = NoteStamp::ofBytes(bytes);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0)
+    if (restarting(::fsync, folder) != 0)
         return written(NoteFailure::notConfirmed(errno), placed);
     SaveResult saved;
     saved.saved = true;
     if (madePrivate)
         saved.notice = NoteFailure::madePrivate(note.st_gid);
+    if (!placement.keptAs.isEmpty())
+        saved.notice += (saved.notice.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        NoteFailure::copyLeft(placement.keptAs, placement.error);
     return written(std::move(saved), placed);
 }
 
@@ -214,7 +218,7 @@ EraseResult EraseNote(const QString &notePath)
         return NoteFailure::eraseRefused(DiaryWords::stepFailed(step, error), error);
     };
     const QByteArray path = CodePage::toBytes(notePath);
-    const NoteEntry entry = OpenNoteEntry(path);
+    const NoteEntry entry = openNoteEntry(path);
     if (entry.error != 0)
         return systemFailed(DiaryWords::NoteStep::OpenFolder, entry.error);
 
@@ -239,7 +243,7 @@ EraseResult EraseNote(const QString &notePath)
         return systemFailed(DiaryWords::NoteStep::Erase, errno);
     }
     // Without this, a power cut could bring the erased note back.
-    if (::fsync(entry.folder.get()) != 0)
+    if (restarting(::fsync, entry.folder.get()) != 0)
         return EraseResult{EraseResult::Status::Failed, DiaryWords::erasedNotConfirmed(errno)};
     return {EraseResult::Status::Erased, {}};
 }

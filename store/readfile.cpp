@@ -6,6 +6,7 @@
 #include "messenger.h"
 #include "noteentry.h"
 #include "readwords.h"
+#include "restarting.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -59,11 +60,11 @@ struct FileState
     friend bool operator==(const FileState &, const FileState &) = default;
 };
 
-enum class Outcome { Read, Changed, Refused };
+enum class ReadOutcome { Read, Changed, Refused };
 
 struct Attempt
 {
-    Outcome outcome = Outcome::Refused;
+    ReadOutcome outcome = ReadOutcome::Refused;
     QByteArray bytes;
     NoteStamp stamp;
     QString problem;
@@ -71,28 +72,32 @@ struct Attempt
 
 Attempt refused(const QString &problem)
 {
-    return {Outcome::Refused, {}, {}, problem};
+    return {ReadOutcome::Refused, {}, {}, problem};
 }
 
 // The note at pathBytes, open for reading through a link there only when the link may be
-// followed, and a regular file; else problem says why not. Non-blocking, so that a FIFO in the
+// followed, and a regular file; else problem says why not, and error gives the system's reason
+// when there is one. Non-blocking, so that a FIFO in the
 // note's place cannot hang the diary; it is then refused as not being a regular file.
-FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem)
+FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem,
+                        int *error)
 {
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const NoteLink link = judgeNoteLink(pathBytes);
-    if (link.kind == NoteLink::Kind::Foreign) {
+    if (link.verdict == NoteLink::Verdict::Foreign) {
         *problem = DiaryWords::foreignLink();
         return FileDescriptor();
     }
-    if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown) {
+    if (link.verdict == NoteLink::Verdict::Broken || link.verdict == NoteLink::Verdict::Unknown) {
+        *error = link.error;
         *problem = DiaryWords::noteNotRead(link.error);
         return FileDescriptor();
     }
-    const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
-    FileDescriptor file(::open(opened.constData(), Flags));
+    const QByteArray &opened = link.verdict == NoteLink::Verdict::Own ? link.target : pathBytes;
+    FileDescriptor file(restarting(::open, opened.constData(), Flags));
     if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
-        *problem = DiaryWords::noteNotRead(errno);
+        *error = errno;
+        *problem = DiaryWords::noteNotRead(*error);
         return FileDescriptor();
     }
     if (!S_ISREG(status->st_mode)) {
@@ -120,7 +125,8 @@ Attempt readOnce(const QByteArray &pathBytes)
 {
     struct stat status = {};
     QString problem;
-    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    int error = 0;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem, &error);
     if (!file.isOpen())
         return refused(problem);
     const FileState before = FileState::of(file.get());
@@ -144,7 +150,7 @@ Attempt readOnce(const QByteArray &pathBytes)
     attempt.bytes.truncate(done);
     // Shrunk or grown, written meanwhile, or no longer the file at the note's name.
     const bool steady = heldStill(file.get(), before, done, pathBytes);
-    attempt.outcome = steady ? Outcome::Read : Outcome::Changed;
+    attempt.outcome = steady ? ReadOutcome::Read : ReadOutcome::Changed;
     if (steady)
         attempt.stamp = NoteStamp::ofBytes(attempt.bytes);
     return attempt;
@@ -156,9 +162,10 @@ std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
 {
     struct stat status = {};
     QString problem;
-    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    int error = 0;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem, &error);
     if (!file.isOpen())
-        return NoteStamp::unreadNote();
+        return NoteStamp::unreadNote(error);
     const FileState before = FileState::of(file.get());
     NoteStamp::Digest digest;
     char piece[NoteStamp::Digest::PieceSize];
@@ -171,7 +178,7 @@ std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0)
-                return NoteStamp::unreadNote();
+                return NoteStamp::unreadNote(errno);
             if (count == 0) {
                 end = true;
                 break;
@@ -192,11 +199,11 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
     const QByteArray pathBytes = CodePage::toBytes(path);
     for (int i = 0; i < ReadAttempts; ++i) {
         Attempt attempt = readOnce(pathBytes);
-        if (attempt.outcome == Outcome::Refused) {
+        if (attempt.outcome == ReadOutcome::Refused) {
             read.problem = attempt.problem;
             return std::nullopt;
         }
-        if (attempt.outcome == Outcome::Changed)
+        if (attempt.outcome == ReadOutcome::Changed)
             continue;
         const NoteShape shape = NoteShape::of(attempt.bytes);
         if (!shape.fits()) {
@@ -220,7 +227,7 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
 
 } // namespace
 
-NoteStamp ReadNoteStamp(const QString &path)
+NoteStamp readNoteStamp(const QString &path)
 {
     NoteStamp look = NoteStamp::current(path);
     if (!look.isNote())
@@ -234,7 +241,7 @@ NoteStamp ReadNoteStamp(const QString &path)
         return NoteStamp::unreadNote();
     } catch (const std::bad_alloc &) {
         // Too little memory even for its name: its bytes stay unknown.
-        return NoteStamp::unreadNote();
+        return NoteStamp::unreadNote(ENOMEM);
     }
 }
 

@@ -12,7 +12,7 @@ class Messenger;
 
 // What lies at path now, a note's bytes read as ReadFileText reads them, warning no one: a note
 // that cannot be read gives a stamp equal to no other.
-NoteStamp ReadNoteStamp(const QString &path);
+NoteStamp readNoteStamp(const QString &path);
 
 // What a read found besides the text.
 struct NoteRead

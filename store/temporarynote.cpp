@@ -4,6 +4,7 @@
 #include "interruptedsave.h"
 #include "noteattributes.h"
 #include "notelimits.h"
+#include "restarting.h"
 
 #include <QRandomGenerator>
 
@@ -59,8 +60,8 @@ int writeAll(int file, const QByteArray &bytes)
 // that failed, or EIO when it holds other bytes (the file system did not keep what it was given).
 int readBack(int folder, const QByteArray &name, const QByteArray &bytes)
 {
-    const FileDescriptor file(
-        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(restarting(::openat, folder, name.constData(),
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen())
         return errno;
     QByteArray read(bytes.size() + 1, '\0');
@@ -82,11 +83,11 @@ int readBack(int folder, const QByteArray &name, const QByteArray &bytes)
 // Writes a whole new file called name, flushed; 0 or the errno of the failure.
 int writeNewFile(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)
 {
-    FileDescriptor file(::openat(folder, name.constData(), NamedFlags, mode));
+    FileDescriptor file(restarting(::openat, folder, name.constData(), NamedFlags, mode));
     if (!file.isOpen())
         return errno;
     int error = writeAll(file.get(), bytes);
-    if (error == 0 && ::fsync(file.get()) != 0)
+    if (error == 0 && restarting(::fsync, file.get()) != 0)
         error = errno;
     if (!file.close() && error == 0)
         error = errno;
@@ -135,13 +136,14 @@ QByteArray TemporaryNote::discard()
 int TemporaryNote::create()
 {
     // Private from the first moment: 0600, before any byte is written.
-    m_file = FileDescriptor(::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    m_file =
+        FileDescriptor(restarting(::openat, m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     m_unnamed = m_file.isOpen();
     if (!m_unnamed && errno != EOPNOTSUPP && errno != EISDIR)
         return errno;
     for (int attempt = 0; !m_file.isOpen() && attempt < NameAttempts; ++attempt) {
         const QByteArray name = temporaryName();
-        m_file = FileDescriptor(::openat(m_folder, name.constData(), NamedFlags, 0600));
+        m_file = FileDescriptor(restarting(::openat, m_folder, name.constData(), NamedFlags, 0600));
         if (m_file.isOpen())
             m_temporaryName = name;
         else if (errno != EEXIST)
@@ -219,7 +221,7 @@ int TemporaryNote::write(const QByteArray &bytes)
 
 int TemporaryNote::sync()
 {
-    return ::fsync(m_file.get()) == 0 ? 0 : errno;
+    return restarting(::fsync, m_file.get()) == 0 ? 0 : errno;
 }
 
 Placement TemporaryNote::placeAsNew(const QByteArray &name)
@@ -305,14 +307,14 @@ Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
 {
     if (Placement named = nameAfterNote(name); named.outcome != Outcome::Placed)
         return named;
-    FileDescriptor note(
-        ::openat(m_folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor note(restarting(::openat, m_folder, name.constData(),
+                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!note.isOpen())
         return {Outcome::NotPlaced, errno, {}};
     int error = writeAll(note.get(), m_bytes);
-    if (error == 0 && ::ftruncate(note.get(), m_bytes.size()) != 0)
+    if (error == 0 && restarting(::ftruncate, note.get(), off_t(m_bytes.size())) != 0)
         error = errno;
-    if (error == 0 && ::fsync(note.get()) != 0)
+    if (error == 0 && restarting(::fsync, note.get()) != 0)
         error = errno;
     if (!note.close() && error == 0)
         error = errno;
@@ -320,8 +322,10 @@ Placement TemporaryNote::rewriteInPlace(const QByteArray &name)
         error = readBack(m_folder, name, m_bytes);
     if (error != 0)
         return keepAside(error);
-    // The note holds the text now, whichever save wrote it first.
-    ::unlinkat(m_folder, std::exchange(m_keptName, {}).constData(), 0);
+    // The note holds the text now, whichever save wrote it first; a copy that stays is told.
+    const QByteArray kept = std::exchange(m_keptName, {});
+    if (::unlinkat(m_folder, kept.constData(), 0) != 0 && errno != ENOENT)
+        return {Outcome::Placed, errno, kept};
     return {Outcome::Placed, 0, {}};
 }
 
@@ -339,8 +343,8 @@ Placement TemporaryNote::nameAfterNote(const QByteArray &name)
         const int unread = readWholeFile(m_folder, kept, MaximumNoteSize, &waiting);
         if (unread == 0 && waiting == m_bytes) {
             m_keptName = kept;
-            return ::fsync(m_folder) == 0 ? Placement{Outcome::Placed, 0, {}}
-                                          : Placement{Outcome::NotPlaced, errno, {}};
+            return restarting(::fsync, m_folder) == 0 ? Placement{Outcome::Placed, 0, {}}
+                                                      : Placement{Outcome::NotPlaced, errno, {}};
         }
         if (unread != ENOENT && (unread != 0 || readBack(m_folder, name, waiting) != 0))
             return {Outcome::Waiting, EEXIST, kept};
@@ -355,7 +359,7 @@ Placement TemporaryNote::nameAfterNote(const QByteArray &name)
     m_temporaryName.clear();
     m_keptName = kept;
     m_ownsKeptName = true;
-    if (::fsync(m_folder) != 0)
+    if (restarting(::fsync, m_folder) != 0)
         return {Outcome::NotPlaced, errno, {}};
     return {Outcome::Placed, 0, {}};
 }

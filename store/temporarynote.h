@@ -22,7 +22,8 @@ struct Placement
         Lost,        // the file system lost the note and its new content: neither is on disk
     };
     Outcome outcome = Outcome::NotPlaced;
-    // What went wrong, for every outcome but Placed (0 when no call failed).
+    // What went wrong, for every outcome but Placed (0 when no call failed); for Placed, why a
+    // copy of the new content under keptAs could not be removed.
     int error = 0;
     QByteArray keptAs;
 };

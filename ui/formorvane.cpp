@@ -11,6 +11,7 @@
 #include "notewriter.h"
 #include "readfile.h"
 #include "readwords.h"
+#include "savewords.h"
 #include "textbox.h"
 #include "windowwords.h"
 
@@ -28,13 +29,13 @@ constexpr int TwipsPerPixel = 15;
 constexpr int ClientWidth = 5505;
 constexpr int ClientHeight = 5010;
 
-struct Placement
+struct ControlPlace
 {
     const char *name;
     int left, top, width, height;
 };
 
-constexpr Placement Layout[] = {
+constexpr ControlPlace Layout[] = {
     {"Image1", 165, 120, 480, 480},       {"Calendar1", 60, -15, 5400, 2580},
     {"Text1", 60, 2580, 5385, 1785},      {"BtAnnuler", 255, 4575, 1080, 345},
     {"BtEffacer", 1550, 4575, 1080, 345}, {"BtValider", 2845, 4575, 1080, 345},
@@ -46,18 +47,18 @@ int pixels(int twips)
     return qRound(double(twips) / TwipsPerPixel);
 }
 
-// The placement of a control, found when the program is compiled: a name missing from the
+// The place of a control, found when the program is compiled: a name missing from the
 // layout stops the build.
-consteval const Placement &placementOf(std::string_view name)
+consteval const ControlPlace &placeOf(std::string_view name)
 {
-    const Placement *p = std::find_if(std::begin(Layout), std::end(Layout),
-                                      [name](const Placement &p) { return p.name == name; });
+    const ControlPlace *p = std::find_if(std::begin(Layout), std::end(Layout),
+                                         [name](const ControlPlace &p) { return p.name == name; });
     if (p == std::end(Layout))
         throw "no control of that name in the layout";
     return *p;
 }
 
-template <typename Control> Control *place(Control *control, const Placement &p)
+template <typename Control> Control *place(Control *control, const ControlPlace &p)
 {
     control->setObjectName(QLatin1String(p.name));
     control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
@@ -118,19 +119,19 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
 
     // The application's icon, which the window shows too; made first, it lies beneath the
     // calendar, which covers it.
-    m_image1 = place(new IconPicture(this), placementOf("Image1"));
-    m_calendar1 = place(new MonthCalendar(std::move(clock), this), placementOf("Calendar1"));
+    m_image1 = place(new IconPicture(this), placeOf("Image1"));
+    m_calendar1 = place(new MonthCalendar(std::move(clock), this), placeOf("Calendar1"));
     m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
-    m_text1 = place(new TextBox(this), placementOf("Text1"));
+    m_text1 = place(new TextBox(this), placeOf("Text1"));
     m_text1->setFont(comicFont(family, 9));
     m_btAnnuler =
-        place(new CommandButton(DiaryWords::annulerCaption(), this), placementOf("BtAnnuler"));
+        place(new CommandButton(DiaryWords::annulerCaption(), this), placeOf("BtAnnuler"));
     m_btEffacer =
-        place(new CommandButton(DiaryWords::effacerCaption(), this), placementOf("BtEffacer"));
+        place(new CommandButton(DiaryWords::effacerCaption(), this), placeOf("BtEffacer"));
     m_btValider =
-        place(new CommandButton(DiaryWords::validerCaption(), this), placementOf("BtValider"));
+        place(new CommandButton(DiaryWords::validerCaption(), this), placeOf("BtValider"));
     m_btQuitter =
-        place(new CommandButton(DiaryWords::quitterCaption(), this), placementOf("BtQuitter"));
+        place(new CommandButton(DiaryWords::quitterCaption(), this), placeOf("BtQuitter"));
     for (QPushButton *button : {m_btAnnuler, m_btEffacer, m_btValider, m_btQuitter})
         fitCaption(button);
     m_announcer = new Announcer(this);
@@ -236,7 +237,7 @@ void FormOrvane::BtValider_Click()
     try {
         const SaveResult result = SaveNote(m_notePath, m_text1->text(), m_shownCoding);
         // The diary's own save is what the box now stands for.
-        const bool written = result.stamp.kind() != NoteStamp::Kind::NotLooked;
+        const bool written = result.stamp.seen() != NoteStamp::Seen::NotLooked;
         if (written) {
             m_shownPath = m_notePath;
             m_shownStamp = result.stamp;
@@ -305,7 +306,7 @@ bool FormOrvane::TakeSelectedDay()
 {
     m_selectedDate = m_calendar1->value();
     const FolderLookup folder = m_noteFolder();
-    NoteLocation location = folder.found() ? FindNote(m_selectedDate, folder.path)
+    NoteLocation location = folder.found() ? findNote(m_selectedDate, folder.path)
                                            : NotePathFor(m_selectedDate, folder.path);
     m_dateText = std::move(location.dateText);
     m_notePath = folder.found() ? std::move(location.notePath) : QString();
@@ -332,10 +333,15 @@ bool FormOrvane::showNote()
 
 void FormOrvane::offerInterruptedSave()
 {
-    const InterruptedSave interrupted = FindInterruptedSave(m_notePath);
-    if (interrupted.kind == InterruptedSave::Kind::None)
+    const InterruptedSave interrupted = findInterruptedSave(m_notePath);
+    if (interrupted.found == InterruptedSave::Found::None)
         return;
-    if (interrupted.kind == InterruptedSave::Kind::Unreadable) {
+    if (interrupted.found == InterruptedSave::Found::Unseen) {
+        m_messenger.warn(DiaryWords::interruptedSaveUnseen(m_dateText, interrupted.fileName,
+                                                           interrupted.problem));
+        return;
+    }
+    if (interrupted.found == InterruptedSave::Found::Unreadable) {
         m_messenger.warn(DiaryWords::interruptedSaveUnreadable(m_dateText, interrupted.fileName,
                                                                interrupted.problem));
         return;
@@ -369,23 +375,23 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
     // nothing to lose where there is still no note.
     const NoteStamp shown = m_shownPath == m_notePath ? m_shownStamp : NoteStamp::noNote();
     // Decided on the note's bytes, never on its times.
-    const NoteStamp now = found.isNote() ? ReadNoteStamp(m_notePath) : found;
+    const NoteStamp now = found.isNote() ? readNoteStamp(m_notePath) : found;
     if (now == shown)
         return true;
-    using Change = DiaryWords::NoteChange;
-    Change change = Change::Modified;
-    if (now.isNote() && !now.bytesKnown())
-        change = Change::Unverifiable;
+    DiaryWords::NoteChange change = DiaryWords::NoteChange::Modified;
+    // A look or a read that failed says nothing of a change, only of its own cause.
+    if (now.lookFailed() || (now.isNote() && !now.bytesKnown()))
+        change = DiaryWords::NoteChange::Unverifiable;
     else if (m_shownPath != m_notePath)
-        change = Change::NotShown;
+        change = DiaryWords::NoteChange::NotShown;
     else if (!shown.isNote())
-        change = Change::Created;
+        change = DiaryWords::NoteChange::Created;
     else if (!found.isNote())
-        change = Change::Erased;
+        change = DiaryWords::NoteChange::Erased;
     if (action == NoteAction::Save)
-        return m_messenger.ask(DiaryWords::saveAnyway(change, m_dateText),
+        return m_messenger.ask(DiaryWords::saveAnyway(change, m_dateText, now.error()),
                                DiaryWords::replaceAnywayCaption(), DiaryWords::leaveNoteCaption());
-    return m_messenger.ask(DiaryWords::eraseAnyway(change, m_dateText),
+    return m_messenger.ask(DiaryWords::eraseAnyway(change, m_dateText, now.error()),
                            DiaryWords::eraseAnywayCaption(), DiaryWords::leaveNoteCaption());
 }
 
@@ -397,7 +403,7 @@ void FormOrvane::markNoteDays()
     if (folder.found()) {
         noteDays = m_calendar1->shownDays();
         noteDays.removeIf(
-            [&folder](QDate day) { return !NoteExists(FindNote(day, folder.path).notePath); });
+            [&folder](QDate day) { return !NoteExists(findNote(day, folder.path).notePath); });
     }
     m_calendar1->setMarkedDays(noteDays);
 }

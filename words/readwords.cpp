@@ -86,6 +86,11 @@ QString savedFileNotRead(int error)
     return failedBecause(QStringLiteral("Ce fichier ne peut pas être lu"), error);
 }
 
+QString savedFileUnseen(int error)
+{
+    return systemError(error) + u'.';
+}
+
 QString programFolderNotFound(int error)
 {
     return programFolderLost(systemError(error));

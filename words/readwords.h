@@ -29,6 +29,8 @@ QString noteLimits(qint64 maximumMebibytes, qint64 mostLines, double mostMebibyt
 // Why the hidden file of a save cut off cannot be offered.
 QString savedFileTooLarge();
 QString savedFileNotRead(int error);
+// Why the diary cannot see whether such a file lies there: the cause alone.
+QString savedFileUnseen(int error);
 
 // Why the folder that holds the notes, the program's, is not found.
 QString programFolderNotFound(int error);

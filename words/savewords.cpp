@@ -4,44 +4,43 @@
 
 #include <cerrno>
 
+namespace DiaryWords {
+
 namespace {
 
-QString stepText(DiaryWords::NoteStep step)
+QString stepText(NoteStep step)
 {
-    using Step = DiaryWords::NoteStep;
     switch (step) {
-    case Step::Examine:
+    case NoteStep::Examine:
         return QStringLiteral("La note ne peut pas être examinée");
-    case Step::OpenFolder:
+    case NoteStep::OpenFolder:
         return QStringLiteral("Le dossier de la note ne peut pas être ouvert");
-    case Step::Create:
+    case NoteStep::Create:
         return QStringLiteral("La note ne peut pas être créée dans son dossier");
-    case Step::PrepareFile:
+    case NoteStep::PrepareFile:
         return QStringLiteral("Le fichier du nouveau texte ne peut pas être préparé");
-    case Step::OtherUsersNote:
+    case NoteStep::OtherUsersNote:
         return QStringLiteral("La note appartient à un autre utilisateur");
-    case Step::KeepOwner:
+    case NoteStep::KeepOwner:
         return QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent pas être gardés");
-    case Step::KeepMode:
+    case NoteStep::KeepMode:
         return QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés");
-    case Step::KeepAttributes:
+    case NoteStep::KeepAttributes:
         return QStringLiteral("La liste d'accès ou les attributs de la note ne peuvent pas être "
                               "gardés");
-    case Step::Write:
+    case NoteStep::Write:
         return QStringLiteral("La note ne peut pas être écrite en entier");
-    case Step::ConfirmWrite:
+    case NoteStep::ConfirmWrite:
         return QStringLiteral("Le disque n'a pas confirmé l'écriture de la note");
-    case Step::Place:
+    case NoteStep::Place:
         return QStringLiteral("La note ne peut pas prendre son nouveau contenu");
-    case Step::Prepare:
+    case NoteStep::Prepare:
         return QStringLiteral("La note ne peut pas être préparée");
-    case Step::Erase:
+    case NoteStep::Erase:
         return QStringLiteral("La note ne peut pas être effacée");
     }
     return {};
 }
-
-const QString NothingChanged = QStringLiteral("Rien n'a été modifié.");
 
 // "« marie »", or the number where the system knows no name.
 QString quotedName(const char *name, unsigned id)
@@ -53,7 +52,10 @@ QString quotedName(const char *name, unsigned id)
 
 } // namespace
 
-namespace DiaryWords {
+QString nothingChanged(const QString &problem)
+{
+    return problem + QStringLiteral(" Rien n'a été modifié.");
+}
 
 QString stepFailed(NoteStep step, int error)
 {
@@ -62,7 +64,7 @@ QString stepFailed(NoteStep step, int error)
 
 QString stepFailedUnchanged(NoteStep step, int error)
 {
-    return stepFailed(step, error) + u' ' + NothingChanged;
+    return nothingChanged(stepFailed(step, error));
 }
 
 QString stepFailedLeftBehind(NoteStep step, int error, const QString &leftName)
@@ -156,9 +158,9 @@ QString madePrivate(const char *groupName, unsigned group)
 
 QString tooLargeToSave(const QString &limits)
 {
-    return QStringLiteral("La note deviendrait trop grande pour que le journal puisse la relire : "
-                          "une note peut faire ") +
-           limits + QStringLiteral(". ") + NothingChanged;
+    return nothingChanged(QStringLiteral("La note deviendrait trop grande pour que le journal "
+                                         "puisse la relire : une note peut faire ") +
+                          limits + u'.');
 }
 
 QString folderRefusesFile(int error)
@@ -194,8 +196,9 @@ QString createdByAnother()
 
 QString nameRefused(int error)
 {
-    return QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom de la note") +
-           causeInBrackets(error) + QStringLiteral(". ") + NothingChanged;
+    return nothingChanged(
+        QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom de la note") +
+        causeInBrackets(error) + u'.');
 }
 
 QString replacedAtOnce()
@@ -218,13 +221,13 @@ QString keptAside(int error, const QString &keptAs)
 
 QString earlierSaveWaiting(const QString &keptAs)
 {
-    return QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette note dans "
-                          "le fichier caché « ") +
-           keptAs +
-           QStringLiteral(" » du même dossier, dont le journal a besoin pour écrire la note sans "
-                          "risque ; il ne l'écrase pas. Choisissez de nouveau le jour pour "
-                          "reprendre ce texte, ou supprimez ce fichier. ") +
-           NothingChanged;
+    return nothingChanged(
+        QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette note dans le "
+                       "fichier caché « ") +
+        keptAs +
+        QStringLiteral(" » du même dossier, dont le journal a besoin pour écrire la note sans "
+                       "risque ; il ne l'écrase pas. Choisissez de nouveau le jour pour reprendre "
+                       "ce texte, ou supprimez ce fichier."));
 }
 
 QString lostInReplacing(int error)
@@ -232,6 +235,16 @@ QString lostInReplacing(int error)
     return QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +
            causeInBrackets(error) +
            QStringLiteral(" : ni l'ancienne note ni son nouveau texte ne sont sur le disque.");
+}
+
+QString copyLeft(const QString &leftName, int error)
+{
+    return failedBecause(QStringLiteral("La note est enregistrée, mais le fichier caché « ") +
+                             leftName +
+                             QStringLiteral(" » de son dossier, qui contient le même texte, n'a "
+                                            "pas pu être retiré"),
+                         error) +
+           QStringLiteral(" Il peut être supprimé.");
 }
 
 QString erasedNotConfirmed(int error)

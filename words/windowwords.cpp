@@ -1,6 +1,9 @@
 #include "windowwords.h"
 
 #include "controlwords.h"
+#include "systemwords.h"
+
+namespace DiaryWords {
 
 namespace {
 
@@ -15,27 +18,27 @@ QString noFolder(const QString &action, const QString &dateText, const QString &
     return action + dateText + QStringLiteral(".\n") + why;
 }
 
-QString changedNote(DiaryWords::NoteChange change, const QString &dateText)
+QString changedNote(NoteChange change, const QString &dateText, int error)
 {
-    using Change = DiaryWords::NoteChange;
     QString what;
     switch (change) {
-    case Change::Unverifiable:
-        what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
-                              "programme l'a modifiée depuis qu'elle est affichée.");
-        break;
-    case Change::NotShown:
+    case NoteChange::Unverifiable:
+        return QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
+                              "programme l'a modifiée depuis qu'elle est affichée")
+                   .arg(dateText) +
+               causeInBrackets(error) + u'.';
+    case NoteChange::NotShown:
         what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
         break;
-    case Change::Created:
+    case NoteChange::Created:
         what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "
                               "jour est affiché.");
         break;
-    case Change::Erased:
+    case NoteChange::Erased:
         what = QStringLiteral("La note du %1 a été effacée par un autre programme depuis qu'elle "
                               "est affichée.");
         break;
-    case Change::Modified:
+    case NoteChange::Modified:
         what = QStringLiteral("La note du %1 a été modifiée par un autre programme depuis "
                               "qu'elle est affichée.");
         break;
@@ -44,9 +47,10 @@ QString changedNote(DiaryWords::NoteChange change, const QString &dateText)
 }
 
 // The question whether to do action, a verb and what it takes, over a note that changed.
-QString goOnAnyway(DiaryWords::NoteChange change, const QString &dateText, const QString &action)
+QString goOnAnyway(NoteChange change, const QString &dateText, int error, const QString &action)
 {
-    return changedNote(change, dateText) + QStringLiteral("\n\nVoulez-vous quand même ") + action +
+    return changedNote(change, dateText, error) + QStringLiteral("\n\nVoulez-vous quand même ") +
+           action +
            QStringLiteral(" ? Si vous la laissez, elle reste telle quelle et votre texte reste "
                           "dans la zone de saisie.");
 }
@@ -60,8 +64,6 @@ QString interruptedSave(const QString &dateText, const QString &fileName)
 }
 
 } // namespace
-
-namespace DiaryWords {
 
 QString diaryTitle()
 {
@@ -128,11 +130,6 @@ QString eraseFailed(const QString &path, const QString &reason)
 {
     return QStringLiteral("Impossible d'effacer le fichier ") + path + u'\n' + reason + u'\n' +
            TypingKept;
-}
-
-QString nothingChanged(const QString &problem)
-{
-    return problem + QStringLiteral(" Rien n'a été modifié.");
 }
 
 QString nothingErased(const QString &problem)
@@ -223,15 +220,24 @@ QString leaveFileCaption()
     return QStringLiteral("Laisser le fichier");
 }
 
-QString saveAnyway(NoteChange change, const QString &dateText)
+QString interruptedSaveUnseen(const QString &dateText, const QString &fileName,
+                              const QString &problem)
 {
-    return goOnAnyway(change, dateText,
+    return QStringLiteral("Le journal ne peut pas voir si une sauvegarde interrompue de la note du "
+                          "%1 a laissé son texte dans le fichier caché « %2 » de son dossier : ")
+               .arg(dateText, fileName) +
+           problem + QStringLiteral(" Choisissez de nouveau le jour pour regarder encore.");
+}
+
+QString saveAnyway(NoteChange change, const QString &dateText, int error)
+{
+    return goOnAnyway(change, dateText, error,
                       QStringLiteral("enregistrer le texte de la zone de saisie à sa place"));
 }
 
-QString eraseAnyway(NoteChange change, const QString &dateText)
+QString eraseAnyway(NoteChange change, const QString &dateText, int error)
 {
-    return goOnAnyway(change, dateText, QStringLiteral("l'effacer"));
+    return goOnAnyway(change, dateText, error, QStringLiteral("l'effacer"));
 }
 
 QString replaceAnywayCaption()

@@ -29,8 +29,7 @@ QString erasedAnnouncement();
 QString saveFailed(const QString &path, const QString &reason);
 // The erase of the note at path failed for reason; the typing is still in the box.
 QString eraseFailed(const QString &path, const QString &reason);
-// A reason for either: problem, and that nothing was changed or erased.
-QString nothingChanged(const QString &problem);
+// A reason for an erase: problem, and that nothing was erased (see nothingChanged for a save).
 QString nothingErased(const QString &problem);
 // A reason for refusing to save over a note that could not be read, for problem.
 QString unreadableKept(const QString &problem);
@@ -54,6 +53,10 @@ QString spellingChoiceNotSaved();
 QString interruptedSaveUnreadable(const QString &dateText, const QString &fileName,
                                   const QString &problem);
 QString takeInterruptedText(const QString &dateText, const QString &fileName);
+// The look at the hidden file fileName of a save of the note of dateText failed, for problem:
+// such a file may lie there.
+QString interruptedSaveUnseen(const QString &dateText, const QString &fileName,
+                              const QString &problem);
 QString takeTextCaption();
 QString leaveFileCaption();
 
@@ -66,9 +69,10 @@ enum class NoteChange {
     Modified,     // its bytes changed
 };
 // The questions asked before the save or the erase of a note that changed so, on the day of
-// dateText, and the captions of their two buttons.
-QString saveAnyway(NoteChange change, const QString &dateText);
-QString eraseAnyway(NoteChange change, const QString &dateText);
+// dateText, and the captions of their two buttons; error is why an Unverifiable note could not be
+// read again (0 when no call failed).
+QString saveAnyway(NoteChange change, const QString &dateText, int error = 0);
+QString eraseAnyway(NoteChange change, const QString &dateText, int error = 0);
 QString replaceAnywayCaption();
 QString eraseAnywayCaption();
 QString leaveNoteCaption();
