@@ -6,7 +6,6 @@
 #include "programfolder.h"
 #include "qttranslations.h"
 #include "startup.h"
-#include "windowwords.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,13 +21,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     if (!app)
         return 1;
-    // The desktop matches this program's windows with its menu entry, and so its icon, by the
-    // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
-    // StartupWMClass). Screen readers say the display name.
-    const QString appId = QStringLiteral(ORVANE_APP_ID);
-    QGuiApplication::setDesktopFileName(appId);
-    QCoreApplication::setApplicationName(appId);
-    QGuiApplication::setApplicationDisplayName(DiaryWords::diaryTitle());
+    ApplicationAccessible::nameApplication();
     const QPointer<FirstPaintWatch> startUp = finishStartUpAfterFirstPaint();
     loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 

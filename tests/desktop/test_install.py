@@ -27,6 +27,7 @@ from pathlib import Path
 from xml.etree import ElementTree
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+import reaped  # noqa: E402
 from xsession import (APP_ID, PATIENCE, XSession, die_with_parent,  # noqa: E402
                       french_environment, note_name, notes_in, temporary_folder, wait_for)
 
@@ -572,4 +573,4 @@ if __name__ == "__main__":
     parser.add_argument("--build", required=True)
     parser.add_argument("--version", required=True, help="the project's version, from CMake")
     ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    reaped.run(lambda: unittest.main(argv=[sys.argv[0], *rest], verbosity=2))
