@@ -1,6 +1,12 @@
 #include "contrast.h"
+#include "darkpalette.h"
+#include "desktoppalettes.h"
+#include "qt6ctpalette.h"
 
+#include <QDir>
 #include <QTest>
+
+#include <algorithm>
 
 class TestContrast : public QObject
 {
@@ -15,7 +21,49 @@ private slots:
     void differenceOfKnownPairs();
     void distinctColourStaysApart_data();
     void distinctColourStaysApart();
+    void reusedSearchFindsWhatAPlainSearchFinds();
 };
+
+namespace {
+
+QColor withLightness(const QColor &colour, float lightness)
+{
+    const QColor hsl = colour.toHsl();
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::clamp(lightness, 0.0F, 1.0F))
+        .toRgb();
+}
+
+// readableColour's search, step by step, each candidate worked out anew.
+QColor plainReadableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
+{
+    if (worstContrast(wanted, backgrounds) >= minimum)
+        return wanted;
+    const bool darken =
+        worstContrast(Qt::black, backgrounds) >= worstContrast(Qt::white, backgrounds);
+    const float lightness = wanted.toHsl().lightnessF();
+    for (int step = 1; step <= 255; ++step) {
+        const QColor candidate =
+            withLightness(wanted, lightness + float(darken ? -step : step) / 255);
+        if (worstContrast(candidate, backgrounds) >= minimum)
+            return candidate;
+    }
+    return darken ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// Every palette the calendar's tests draw under.
+QList<QPalette> knownPalettes()
+{
+    QList<QPalette> palettes = {QPalette(), DarkFusionPalette(), breezeLightPalette(),
+                                breezeDarkPalette(), adwaitaDarkPalette()};
+    const QDir schemes(QStringLiteral("/usr/share/qt6ct/colors"));
+    for (const QString &name : schemes.entryList({QStringLiteral("*.conf")}, QDir::Files)) {
+        if (const std::optional<QPalette> scheme = qt6ctPalette(schemes.filePath(name)))
+            palettes.append(*scheme);
+    }
+    return palettes;
+}
+
+} // namespace
 
 void TestContrast::ratioOfKnownPairs_data()
 {
@@ -154,6 +202,55 @@ void TestContrast::distinctColourStaysApart()
              qPrintable(QString::number(colourDifference(*chosen, other))));
     if (wanted.hsvSaturation() > 0)
         QCOMPARE(chosen->hslHue(), wanted.hslHue());
+}
+
+// The calendar searches the inks of the selected day again for each shift of its cells, reusing
+// the candidates of the first search: each search finds what it would have found alone.
+void TestContrast::reusedSearchFindsWhatAPlainSearchFinds()
+{
+    QList<QColor> inks;
+    QList<QList<QColor>> cells;
+    for (const QPalette &palette : knownPalettes()) {
+        for (QPalette::ColorRole role :
+             {QPalette::HighlightedText, QPalette::Text, QPalette::Link, QPalette::Highlight})
+            inks.append(palette.color(role));
+        // The selection's cells as the calendar shifts them, and the days'.
+        const QList<QColor> highlight = {palette.color(QPalette::Active, QPalette::Highlight),
+                                         palette.color(QPalette::Inactive, QPalette::Highlight)};
+        for (int step = -64; step <= 64; step += 8) {
+            QList<QColor> shifted;
+            for (const QColor &colour : highlight)
+                shifted.append(
+                    withLightness(colour, colour.toHsl().lightnessF() + float(step) / 64));
+            cells.append(shifted);
+        }
+        cells.append({palette.color(QPalette::Active, QPalette::Base),
+                      palette.color(QPalette::Inactive, QPalette::Base)});
+    }
+    for (int grey = 0; grey <= 255; grey += 17) {
+        inks.append(QColor(grey, grey, grey));
+        cells.append({QColor(grey, grey, grey)});
+    }
+    for (int hue = 0; hue < 360; hue += 30) {
+        for (int lightness : {60, 128, 200}) {
+            inks.append(QColor::fromHsl(hue, 255, lightness).toRgb());
+            cells.append({QColor::fromHsl(hue, 160, lightness).toRgb()});
+        }
+    }
+    QVERIFY(inks.size() > 90);
+    int moved = 0;
+    for (const QColor &ink : inks) {
+        ReadableSearch search(ink);
+        for (const QList<QColor> &backgrounds : cells) {
+            for (double minimum : {3.0, 7.0, 11.0}) {
+                const QColor expected = plainReadableColour(ink, backgrounds, minimum);
+                QCOMPARE(search.against(backgrounds, minimum), expected);
+                moved += expected != ink;
+            }
+        }
+    }
+    // The sweep makes the search go both ways, far and near.
+    QVERIFY(moved > 1000);
 }
 
 QTEST_MAIN(TestContrast)
