@@ -249,7 +249,7 @@ void TestContrast::reusedSearchFindsWhatAPlainSearchFinds()
             }
         }
     }
-    // The sweep makes the search go both ways, far and near.
+    // Most of the sweep has the search move the ink, some of it far.
     QVERIFY(moved > 1000);
 }
 
