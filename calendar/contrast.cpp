@@ -141,15 +141,17 @@ std::optional<QColor> distinctReadableColour(const QColor &wanted, const Legibil
     for (int step = 0; step <= Steps; ++step) {
         for (int sign : {-1, 1}) {
             const QColor candidate = shifted(hsl, float(sign * step) / Steps);
+            const double contrast = worstRatio(luminance(candidate), lit);
+            const bool reaches = contrast >= needs.target;
+            // Only a candidate that would be taken is worth the dearer test of its difference.
+            if (!reaches && (contrast < needs.minimum || contrast <= bestContrast))
+                continue;
             if (!apart(candidate))
                 continue;
-            const double contrast = worstRatio(luminance(candidate), lit);
-            if (contrast >= needs.target)
+            if (reaches)
                 return candidate;
-            if (contrast >= needs.minimum && contrast > bestContrast) {
-                best = candidate;
-                bestContrast = contrast;
-            }
+            best = candidate;
+            bestContrast = contrast;
         }
     }
     return best;

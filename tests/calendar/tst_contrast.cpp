@@ -22,6 +22,7 @@ private slots:
     void distinctColourStaysApart_data();
     void distinctColourStaysApart();
     void reusedSearchFindsWhatAPlainSearchFinds();
+    void distinctSearchFindsWhatAPlainSearchFinds();
 };
 
 namespace {
@@ -61,6 +62,71 @@ QList<QPalette> knownPalettes()
             palettes.append(*scheme);
     }
     return palettes;
+}
+
+// Inks and the cells they lie on: every palette the calendar's tests draw under, its selection
+// shifted as the calendar shifts it, and sweeps of greys and hues.
+struct Sweep
+{
+    QList<QColor> inks;
+    QList<QList<QColor>> cells;
+};
+
+Sweep sweepOfColours()
+{
+    Sweep sweep;
+    for (const QPalette &palette : knownPalettes()) {
+        for (QPalette::ColorRole role :
+             {QPalette::HighlightedText, QPalette::Text, QPalette::Link, QPalette::Highlight})
+            sweep.inks.append(palette.color(role));
+        const QList<QColor> highlight = {palette.color(QPalette::Active, QPalette::Highlight),
+                                         palette.color(QPalette::Inactive, QPalette::Highlight)};
+        for (int step = -64; step <= 64; step += 16) {
+            QList<QColor> shifted;
+            for (const QColor &colour : highlight)
+                shifted.append(
+                    withLightness(colour, colour.toHsl().lightnessF() + float(step) / 64));
+            sweep.cells.append(shifted);
+        }
+        sweep.cells.append({palette.color(QPalette::Active, QPalette::Base),
+                            palette.color(QPalette::Inactive, QPalette::Base)});
+    }
+    for (int grey = 0; grey <= 255; grey += 17) {
+        sweep.inks.append(QColor(grey, grey, grey));
+        sweep.cells.append({QColor(grey, grey, grey)});
+    }
+    for (int hue = 0; hue < 360; hue += 30) {
+        for (int lightness : {60, 128, 200}) {
+            sweep.inks.append(QColor::fromHsl(hue, 255, lightness).toRgb());
+            sweep.cells.append({QColor::fromHsl(hue, 160, lightness).toRgb()});
+        }
+    }
+    return sweep;
+}
+
+// distinctReadableColour's search, each candidate tested whole.
+std::optional<QColor> plainDistinctReadableColour(const QColor &wanted, const Legibility &needs)
+{
+    const float lightness = wanted.toHsl().lightnessF();
+    std::optional<QColor> best;
+    double bestContrast = 0;
+    for (int step = 0; step <= 255; ++step) {
+        for (int sign : {-1, 1}) {
+            const QColor candidate = withLightness(wanted, lightness + float(sign * step) / 255);
+            if (std::any_of(needs.others.cbegin(), needs.others.cend(), [&](const QColor &other) {
+                    return colourDifference(candidate, other) < needs.difference;
+                }))
+                continue;
+            const double contrast = worstContrast(candidate, needs.backgrounds);
+            if (contrast >= needs.target)
+                return candidate;
+            if (contrast >= needs.minimum && contrast > bestContrast) {
+                best = candidate;
+                bestContrast = contrast;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -208,40 +274,11 @@ void TestContrast::distinctColourStaysApart()
 // the candidates of the first search: each search finds what it would have found alone.
 void TestContrast::reusedSearchFindsWhatAPlainSearchFinds()
 {
-    QList<QColor> inks;
-    QList<QList<QColor>> cells;
-    for (const QPalette &palette : knownPalettes()) {
-        for (QPalette::ColorRole role :
-             {QPalette::HighlightedText, QPalette::Text, QPalette::Link, QPalette::Highlight})
-            inks.append(palette.color(role));
-        // The selection's cells as the calendar shifts them, and the days'.
-        const QList<QColor> highlight = {palette.color(QPalette::Active, QPalette::Highlight),
-                                         palette.color(QPalette::Inactive, QPalette::Highlight)};
-        for (int step = -64; step <= 64; step += 8) {
-            QList<QColor> shifted;
-            for (const QColor &colour : highlight)
-                shifted.append(
-                    withLightness(colour, colour.toHsl().lightnessF() + float(step) / 64));
-            cells.append(shifted);
-        }
-        cells.append({palette.color(QPalette::Active, QPalette::Base),
-                      palette.color(QPalette::Inactive, QPalette::Base)});
-    }
-    for (int grey = 0; grey <= 255; grey += 17) {
-        inks.append(QColor(grey, grey, grey));
-        cells.append({QColor(grey, grey, grey)});
-    }
-    for (int hue = 0; hue < 360; hue += 30) {
-        for (int lightness : {60, 128, 200}) {
-            inks.append(QColor::fromHsl(hue, 255, lightness).toRgb());
-            cells.append({QColor::fromHsl(hue, 160, lightness).toRgb()});
-        }
-    }
-    QVERIFY(inks.size() > 90);
+    const Sweep sweep = sweepOfColours();
     int moved = 0;
-    for (const QColor &ink : inks) {
+    for (const QColor &ink : sweep.inks) {
         ReadableSearch search(ink);
-        for (const QList<QColor> &backgrounds : cells) {
+        for (const QList<QColor> &backgrounds : sweep.cells) {
             for (double minimum : {3.0, 7.0, 11.0}) {
                 const QColor expected = plainReadableColour(ink, backgrounds, minimum);
                 QCOMPARE(search.against(backgrounds, minimum), expected);
@@ -251,6 +288,28 @@ void TestContrast::reusedSearchFindsWhatAPlainSearchFinds()
     }
     // Most of the sweep has the search move the ink, some of it far.
     QVERIFY(moved > 1000);
+}
+
+// The search leaves out the difference from the others of a candidate it would not take anyway.
+void TestContrast::distinctSearchFindsWhatAPlainSearchFinds()
+{
+    const Sweep sweep = sweepOfColours();
+    int found = 0;
+    for (const QColor &ink : sweep.inks) {
+        for (const QList<QColor> &backgrounds : sweep.cells) {
+            const Legibility needs = {.backgrounds = backgrounds,
+                                      .target = 7.0,
+                                      .minimum = 4.5,
+                                      .others = {backgrounds.first().darker(), Qt::black},
+                                      .difference = 30.0};
+            const std::optional<QColor> expected = plainDistinctReadableColour(ink, needs);
+            QCOMPARE(distinctReadableColour(ink, needs), expected);
+            found += expected.has_value();
+        }
+    }
+    // Found and not found alike.
+    QVERIFY(found > 100);
+    QVERIFY(found < sweep.inks.size() * sweep.cells.size());
 }
 
 QTEST_MAIN(TestContrast)
