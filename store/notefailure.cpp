@@ -9,7 +9,7 @@
 
 namespace {
 
-using Outcome = Placement::Outcome;
+using Fate = PlacingResult::Fate;
 
 // What the user can do about the cause, error, of a failed save; nothing where only trying again
 // helps. (The window says that the typing is kept.)
@@ -115,36 +115,36 @@ SaveResult creationRefused(bool existing, int error)
                    error);
 }
 
-SaveResult placementFailed(const Placement &placement, bool existing)
+SaveResult placementFailed(const PlacingResult &placement, bool existing)
 {
     const QString why = placement.error != 0
                             ? QStringLiteral(" (") + systemErrorText(placement.error) + u')'
                             : QString();
-    switch (placement.outcome) {
-    case Outcome::Placed:
+    switch (placement.fate) {
+    case Fate::Placed:
         break;
-    case Outcome::Unconfirmed:
+    case Fate::Unconfirmed:
         return notConfirmed(placement.error);
-    case Outcome::Unverified:
+    case Fate::Unverified:
         return refused(
             QStringLiteral("Le nouveau texte a pris la place de la note, mais le journal "
                            "n'a pas pu vérifier que son nom mène bien au fichier qu'il "
                            "vient d'écrire : ") +
                 systemErrorText(placement.error) + u'.',
             placement.error);
-    case Outcome::NotPlaced:
+    case Fate::NotPlaced:
         if (placement.error == EEXIST && !existing)
             return refused(QStringLiteral("Une note de ce jour vient d'être créée par un autre "
                                           "programme ; elle est laissée telle quelle."),
                            EEXIST);
         return unchanged(QStringLiteral("La note ne peut pas prendre son nouveau contenu"),
                          placement.error);
-    case Outcome::NameRefused:
+    case Fate::NameRefused:
         return refused(QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom "
                                       "de la note") +
                            why + QStringLiteral(". Rien n'a été modifié."),
                        placement.error);
-    case Outcome::Foreign:
+    case Fate::Foreign:
         // Either someone put his own file at the save's temporary name, or another program
         // replaced the note at once: the text is not in the note either way.
         return refused(QStringLiteral("Le fichier qui porte maintenant le nom de la note n'est "
@@ -152,7 +152,7 @@ SaveResult placementFailed(const Placement &placement, bool existing)
                                       "programme l'a remplacé aussitôt, ou a mis son propre "
                                       "fichier à sa place. Le texte tapé n'est pas dans la note."),
                        placement.error);
-    case Outcome::KeptAside:
+    case Fate::KeptAside:
         return refused(QStringLiteral("Le système de fichiers n'a pas pu mettre le nouveau texte "
                                       "sous le nom de la note") +
                            why +
@@ -163,7 +163,7 @@ SaveResult placementFailed(const Placement &placement, bool existing)
                            QStringLiteral(" » du même dossier : renommez-le, ou validez de "
                                           "nouveau."),
                        placement.error);
-    case Outcome::Waiting:
+    case Fate::Waiting:
         return refused(QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette "
                                       "note dans le fichier caché « ") +
                            CodePage::toText(placement.keptAs) +
@@ -172,7 +172,7 @@ SaveResult placementFailed(const Placement &placement, bool existing)
                                           "Choisissez de nouveau le jour pour reprendre ce texte, "
                                           "ou supprimez ce fichier. Rien n'a été modifié."),
                        placement.error);
-    case Outcome::Lost:
+    case Fate::Lost:
         return refused(QStringLiteral("Le système de fichiers a perdu la note en la remplaçant") +
                            why +
                            QStringLiteral(" : ni l'ancienne note ni son nouveau texte ne sont sur "
