@@ -57,8 +57,14 @@ PlacingResult nameAfterNote(NewContent &content, const QByteArray &name)
 int writeOver(int note, const QByteArray &bytes)
 {
     int error = writeAll(note, bytes);
-    if (error == 0 && ::ftruncate(note, bytes.size()) != 0)
+    if (error == 0 && ::ftruncate(note, bytes.size()) != 0) {
         error = errno;
+        // Debian 12's fusefat refuses to cut a file to a length that it does not shorten; a note
+        // that has the new length already needs no cut (and is read back all the same).
+        struct stat status = {};
+        if (::fstat(note, &status) == 0 && status.st_size == bytes.size())
+            error = 0;
+    }
     if (error == 0 && ::fsync(note) != 0)
         error = errno;
     return error;

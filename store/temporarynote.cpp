@@ -24,6 +24,12 @@ constexpr long ExfatMagic = 0x2011BAB0;
 using Fate = PlacingResult::Fate;
 using AfterRename = NewContent::AfterRename;
 
+// How a file system that refuses a name says so.
+bool isNameRefusal(int error)
+{
+    return error == EPERM || error == EINVAL || error == EILSEQ;
+}
+
 } // namespace
 
 TemporaryNote::TemporaryNote(int folder)
@@ -154,7 +160,8 @@ PlacingResult TemporaryNote::placeAsNew(const QByteArray &name)
             return {Fate::NotPlaced, errno, {}};
         return m_content.confirm(name);
     }
-    if (const int error = refusedName(name))
+    // A trial that fails otherwise proves nothing: the rename says.
+    if (const int error = nameTrial(name); isNameRefusal(error))
         return {Fate::NameRefused, error, {}};
     if (!m_content.file.close())
         return {Fate::NotPlaced, errno, {}};
@@ -176,8 +183,8 @@ PlacingResult TemporaryNote::placeAsNew(const QByteArray &name)
 // and which nothing removes until the note holds that text. Which failure leads to which way:
 //
 //   the file cannot take a temporary name, or be closed    not placed: the note is as it was
-//   the file system refuses the note's name (FAT through   rewritten in place: a rename onto that
-//   FUSE with accents)                                     name may lose both files
+//   the note's name cannot be shown to be one that the     rewritten in place: a rename onto a
+//   file system makes (FAT through FUSE with accents)      name it cannot make may lose both files
 //   the rename cannot replace a file (EEXIST)              rewritten in place
 //   the rename succeeds                                    confirmed at the note's name
 //   the rename fails otherwise, and then
@@ -202,7 +209,7 @@ PlacingResult TemporaryNote::placeOver(const QByteArray &name)
     } else {
         if (!m_content.file.close())
             return {Fate::NotPlaced, errno, {}};
-        if (refusedName(name) != 0)
+        if (nameTrial(name) != 0)
             return rewriteInPlace(m_content, name);
     }
     if (::renameat(m_content.folder, m_content.temporaryName.constData(), m_content.folder,
@@ -228,10 +235,10 @@ PlacingResult TemporaryNote::placeOver(const QByteArray &name)
     return {Fate::NotPlaced, error, {}};
 }
 
-// Some file systems of other systems' making (FAT through FUSE) refuse names with accents
-// (EPERM, EINVAL or EILSEQ): tried on a name of this program's own that carries the note's
-// name, made and removed at once. Unix file systems, which keep modes, take any name.
-int TemporaryNote::refusedName(const QByteArray &name) const
+// Some file systems of other systems' making (FAT through FUSE) refuse names with accents: tried
+// on a name of this program's own that carries the note's name, made and removed at once. Unix
+// file systems, which keep modes, take any name.
+int TemporaryNote::nameTrial(const QByteArray &name) const
 {
     if (m_keepsModes ||
         std::all_of(name.begin(), name.end(), [](char c) { return (uchar(c) & 0x80) == 0; }))
@@ -239,7 +246,7 @@ int TemporaryNote::refusedName(const QByteArray &name) const
     const QByteArray probe = temporaryName() + '-' + name;
     FileDescriptor file(::openat(m_content.folder, probe.constData(), NewFileFlags, 0600));
     if (!file.isOpen())
-        return errno == EPERM || errno == EINVAL || errno == EILSEQ ? errno : 0;
+        return errno;
     file.close();
     ::unlinkat(m_content.folder, probe.constData(), 0);
     return 0;

@@ -58,7 +58,8 @@ public:
 
 private:
     int linkUnderTemporaryName();
-    int refusedName(const QByteArray &name) const;
+    // 0 when the file system can make name, else the errno of the trial.
+    int nameTrial(const QByteArray &name) const;
     bool refusalMeansNoModes(int error) const;
 
     NewContent m_content;
