@@ -1,5 +1,7 @@
 #include "desktopsession.h"
 
+#include "windowwords.h"
+
 #include <QApplication>
 #include <QList>
 #include <QProcessEnvironment>
@@ -93,17 +95,7 @@ QByteArray noDesktopMessage(const QProcessEnvironment &env)
         if (!value.isEmpty())
             named.append(QLatin1String(name) + u'=' + value);
     }
-    QString why = QStringLiteral("ni DISPLAY ni WAYLAND_DISPLAY ne sont définis");
-    if (!named.isEmpty()) {
-        const QString last = named.takeLast();
-        why = QStringLiteral("rien ne s'est ouvert avec ") +
-              (named.isEmpty() ? last
-                               : named.join(QLatin1String(", ")) + QLatin1String(" et ") + last);
-    }
-    return QStringLiteral("Orvane a besoin d'un bureau X11 ou Wayland pour ouvrir sa fenêtre, "
-                          "et aucun n'a été trouvé (%1).\n")
-        .arg(why)
-        .toUtf8();
+    return (DiaryWords::noDesktop(named) + u'\n').toUtf8();
 }
 
 std::unique_ptr<QApplication> openApplication(int &argc, char **argv)

@@ -6,6 +6,7 @@
 #include "programfolder.h"
 #include "qttranslations.h"
 #include "startup.h"
+#include "windowwords.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -26,7 +27,7 @@ int main(int argc, char *argv[])
     const QString appId = QStringLiteral(ORVANE_APP_ID);
     QGuiApplication::setDesktopFileName(appId);
     QCoreApplication::setApplicationName(appId);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    QGuiApplication::setApplicationDisplayName(DiaryWords::diaryTitle());
     finishStartUpAfterFirstPaint();
     loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 

@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
         };
         compareSides(
             "save-1KB-checked", 30,
-            [&] { return checkedSave([&] { return ReadNoteStamp(notePath); }); },
+            [&] { return checkedSave([&] { return readNoteStamp(notePath); }); },
             [&] { return checkedSave([&] { return NoteStamp::current(notePath); }); });
     }
 

@@ -2,10 +2,11 @@
 
 #include "calendarcellaccessible.h"
 #include "calendardays.h"
+#include "controlwords.h"
+#include "frenchdate.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
@@ -16,14 +17,9 @@ QAccessibleInterface *createGrid(const QString & /*className*/, QObject *object)
 {
     // Asked for each class of an object in turn: the grid is known by its place, whatever Qt
     // calls its view.
-    if (CalendarGridAccessible::daysOf(object) == nullptr)
+    if (CalendarDays::ofGrid(object) == nullptr)
         return nullptr;
     return new CalendarGridAccessible(qobject_cast<QAbstractItemView *>(object));
-}
-
-QLocale french()
-{
-    return {QLocale::French, QLocale::France};
 }
 
 // Names the child of calendar called objectName, if Qt still has it.
@@ -80,17 +76,16 @@ void nameNavigation(QCalendarWidget *calendar)
     // Qt gives the navigation bar's controls these names; a Qt that renamed them would leave
     // them as Qt names them, which the tests tell.
     const QDate page(calendar->yearShown(), calendar->monthShown(), 1);
-    setName<QToolButton>(calendar, "qt_calendar_prevmonth", QStringLiteral("Mois précédent"));
-    setName<QToolButton>(calendar, "qt_calendar_nextmonth", QStringLiteral("Mois suivant"));
+    setName<QToolButton>(calendar, "qt_calendar_prevmonth", DiaryWords::previousMonthName());
+    setName<QToolButton>(calendar, "qt_calendar_nextmonth", DiaryWords::nextMonthName());
     setName<QToolButton>(calendar, "qt_calendar_monthbutton",
-                         QStringLiteral("Mois : ") +
-                             french().standaloneMonthName(page.month(), QLocale::LongFormat));
+                         DiaryWords::monthButtonName(page.month()));
     setName<QToolButton>(calendar, "qt_calendar_yearbutton",
-                         QStringLiteral("Année : ") + QString::number(page.year()));
-    setName<QSpinBox>(calendar, "qt_calendar_yearedit", QStringLiteral("Année"));
+                         DiaryWords::yearButtonName(page.year()));
+    setName<QSpinBox>(calendar, "qt_calendar_yearedit", DiaryWords::yearFieldName());
     if (auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
         month != nullptr && month->menu() != nullptr)
-        month->menu()->setAccessibleName(QStringLiteral("Mois"));
+        month->menu()->setAccessibleName(DiaryWords::monthMenuName());
 }
 
 } // namespace CalendarAccessible
@@ -107,14 +102,6 @@ int CalendarGridAccessible::childIndex(const QAbstractItemView *grid, int row, i
     return (row + 1) * (grid->model()->columnCount() + 1) + column + 1;
 }
 
-const CalendarDays *CalendarGridAccessible::daysOf(const QObject *grid)
-{
-    if (grid == nullptr)
-        return nullptr;
-    const auto *calendar = dynamic_cast<const CalendarDays *>(grid->parent());
-    return calendar != nullptr && calendar->dayGrid() == grid ? calendar : nullptr;
-}
-
 bool CalendarGridAccessible::hasCell(int index) const
 {
     return m_cells.contains(index);
@@ -127,12 +114,12 @@ QAbstractItemView *CalendarGridAccessible::grid() const
 
 const CalendarDays &CalendarGridAccessible::days() const
 {
-    return *daysOf(object());
+    return *CalendarDays::ofGrid(object());
 }
 
 bool CalendarGridAccessible::isValid() const
 {
-    return QAccessibleObject::isValid() && daysOf(object()) != nullptr;
+    return QAccessibleObject::isValid() && CalendarDays::ofGrid(object()) != nullptr;
 }
 
 QAccessibleInterface *CalendarGridAccessible::modelCell(int row, int column) const
@@ -272,7 +259,7 @@ QString CalendarGridAccessible::columnDescription(int column) const
     if (column < 0 || column >= columnCount())
         return {};
     const QDate day = days().dayAt(days().headerRows(), column + days().headerColumns());
-    return french().dayName(day.dayOfWeek(), QLocale::LongFormat);
+    return DiaryWords::weekdayName(day.dayOfWeek());
 }
 
 QString CalendarGridAccessible::rowDescription(int row) const

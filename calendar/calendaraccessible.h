@@ -39,8 +39,6 @@ public:
 
     // The child index of the cell at row and column of grid's model.
     static int childIndex(const QAbstractItemView *grid, int row, int column);
-    // The days of grid, or none while its calendar is not whole (being built or destroyed).
-    static const CalendarDays *daysOf(const QObject *grid);
     // Whether the cell of child index has been made since the grid last showed another page.
     bool hasCell(int index) const;
 

@@ -1,30 +1,18 @@
 #include "calendarcellaccessible.h"
 
-#include "calendaraccessible.h"
 #include "calendardays.h"
-#include "notenaming.h"
+#include "controlwords.h"
+#include "frenchdate.h"
 
 #include <QAbstractItemView>
-#include <QLocale>
 
 CalendarCellAccessible::CalendarCellAccessible(QAbstractItemView *grid, int row, int column)
     : m_grid(grid), m_row(row), m_column(column)
 {}
 
-QString CalendarCellAccessible::spokenDay(QDate day, bool hasNote, bool isToday)
-{
-    // Said in French whatever the desktop's language, as the diary's own words and note names.
-    QString spoken = frenchLongDate(day);
-    if (hasNote)
-        spoken += QStringLiteral(", une note");
-    if (isToday)
-        spoken += QStringLiteral(", aujourd'hui");
-    return spoken;
-}
-
 const CalendarDays &CalendarCellAccessible::days() const
 {
-    return *CalendarGridAccessible::daysOf(m_grid);
+    return *CalendarDays::ofGrid(m_grid);
 }
 
 QDate CalendarCellAccessible::day() const
@@ -39,7 +27,7 @@ QModelIndex CalendarCellAccessible::index() const
 
 bool CalendarCellAccessible::isValid() const
 {
-    return CalendarGridAccessible::daysOf(m_grid) != nullptr;
+    return CalendarDays::ofGrid(m_grid) != nullptr;
 }
 
 QObject *CalendarCellAccessible::object() const
@@ -82,17 +70,16 @@ QString CalendarCellAccessible::text(QAccessible::Text t) const
     if (t != QAccessible::Name || isHiddenSection())
         return {};
     if (const QDate shown = day(); shown.isValid())
-        return spokenDay(shown, days().hasNote(shown), shown == days().today());
+        return DiaryWords::spokenDay(shown, days().hasNote(shown), shown == days().today());
     const bool dayNames = m_row < days().headerRows();
     const bool weekNumbers = m_column < days().headerColumns();
     if (dayNames && weekNumbers)
-        return QStringLiteral("semaine");
+        return DiaryWords::weekColumnName();
     if (dayNames) {
         const QDate inColumn = days().dayAt(days().headerRows(), m_column);
-        return QLocale(QLocale::French, QLocale::France)
-            .dayName(inColumn.dayOfWeek(), QLocale::LongFormat);
+        return DiaryWords::weekdayName(inColumn.dayOfWeek());
     }
-    return QStringLiteral("semaine ") + index().data().toString();
+    return DiaryWords::weekName(index().data().toString());
 }
 
 void CalendarCellAccessible::setText(QAccessible::Text /*t*/, const QString & /*text*/) {}

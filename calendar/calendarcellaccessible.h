@@ -19,9 +19,6 @@ class CalendarCellAccessible : public QAccessibleInterface
 public:
     CalendarCellAccessible(QAbstractItemView *grid, int row, int column);
 
-    // What is said of day.
-    static QString spokenDay(QDate day, bool hasNote, bool isToday);
-
     bool isValid() const override;
     QObject *object() const override;
     QWindow *window() const override;

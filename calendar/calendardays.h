@@ -3,6 +3,7 @@
 #include <QDate>
 
 class QAbstractItemView;
+class QObject;
 
 // What a month calendar tells screen readers of its page: the view that shows the days, which
 // day each cell of the view's model holds, and what is said of a day. The calendar's
@@ -11,6 +12,10 @@ class CalendarDays
 {
 public:
     virtual ~CalendarDays() = default;
+
+    // The days of the calendar whose day grid is grid, or none while that calendar is not whole
+    // (being built or destroyed).
+    static const CalendarDays *ofGrid(const QObject *grid);
 
     // The view of the days, whose model's rows and columns the cells are.
     virtual QAbstractItemView *dayGrid() const = 0;

@@ -1,6 +1,7 @@
 #include "filecontent.h"
 
 #include "filedescriptor.h"
+#include "restarting.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,8 +10,8 @@
 
 int readWholeFile(int folder, const QByteArray &name, qint64 limit, QByteArray *bytes)
 {
-    const FileDescriptor file(
-        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(restarting(::openat, folder, name.constData(),
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status = {};
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
         return errno;

@@ -25,8 +25,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
 
     // Closes now, for a caller that must know whether the system accepted the close; errno then
-    // holds the reason of a failure.
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+    // holds the reason of a failure. An interrupted close is no failure: Linux frees the
+    // descriptor all the same, and every file whose close counts was flushed (fsync) before.
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0 || errno == EINTR; }
 
 private:
     // Leaves errno as it was: replacing or dropping the descriptor must not hide the reason of

@@ -1,6 +1,7 @@
 #include "filewriting.h"
 
 #include "filedescriptor.h"
+#include "restarting.h"
 
 #include <QRandomGenerator>
 
@@ -36,8 +37,8 @@ int writeAll(int file, const QByteArray &bytes)
 
 int readBack(int folder, const QByteArray &name, const QByteArray &bytes)
 {
-    const FileDescriptor file(
-        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(restarting(::openat, folder, name.constData(),
+                                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen())
         return errno;
     QByteArray read(bytes.size() + 1, '\0');
@@ -58,11 +59,11 @@ int readBack(int folder, const QByteArray &name, const QByteArray &bytes)
 
 int writeNewFile(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)
 {
-    FileDescriptor file(::openat(folder, name.constData(), NewFileFlags, mode));
+    FileDescriptor file(restarting(::openat, folder, name.constData(), NewFileFlags, mode));
     if (!file.isOpen())
         return errno;
     int error = writeAll(file.get(), bytes);
-    if (error == 0 && ::fsync(file.get()) != 0)
+    if (error == 0 && restarting(::fsync, file.get()) != 0)
         error = errno;
     if (!file.close() && error == 0)
         error = errno;

@@ -4,7 +4,7 @@
 #include "filecontent.h"
 #include "noteentry.h"
 #include "notelimits.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,26 +23,33 @@ bool keptAsIs(char c)
 InterruptedSave unreadable(const QByteArray &name, int error)
 {
     const QString why =
-        error == EFBIG
-            ? QStringLiteral("Ce fichier est trop grand pour être affiché ; ouvrez-le avec un "
-                             "autre programme.")
-            : QStringLiteral("Ce fichier ne peut pas être lu : ") + systemErrorText(error) + u'.';
-    return {InterruptedSave::Kind::Unreadable, CodePage::toText(name), {}, why};
+        error == EFBIG ? DiaryWords::savedFileTooLarge() : DiaryWords::savedFileNotRead(error);
+    return {InterruptedSave::Found::Unreadable, CodePage::toText(name), {}, why};
+}
+
+// A look that failed says nothing of what lies under name.
+InterruptedSave unseen(const QByteArray &name, int error)
+{
+    return {InterruptedSave::Found::Unseen,
+            CodePage::toText(name),
+            {},
+            DiaryWords::savedFileUnseen(error)};
 }
 
 InterruptedSave find(const QByteArray &path)
 {
     const NoteLink link = judgeNoteLink(path);
-    if (link.kind != NoteLink::Kind::None && link.kind != NoteLink::Kind::Own)
+    if (link.verdict != NoteLink::Verdict::None && link.verdict != NoteLink::Verdict::Own)
         return {};
-    const NoteEntry entry = OpenNoteEntry(link.kind == NoteLink::Kind::Own ? link.target : path);
+    const NoteEntry entry =
+        openNoteEntry(link.verdict == NoteLink::Verdict::Own ? link.target : path);
     if (entry.error != 0)
         return {};
     const int folder = entry.folder.get();
     const QByteArray kept = interruptedSaveName(entry.name);
     struct stat status = {};
     if (::fstatat(folder, kept.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? InterruptedSave{} : unreadable(kept, errno);
+        return errno == ENOENT ? InterruptedSave{} : unseen(kept, errno);
     // Another user's file under that name is no save of this diary's.
     struct stat note = {};
     const bool noteThere = ::fstatat(folder, entry.name.constData(), &note, 0) == 0;
@@ -58,7 +65,7 @@ InterruptedSave find(const QByteArray &path)
         return {};
     if (!NoteShape::of(text).fits())
         return unreadable(kept, EFBIG);
-    return {InterruptedSave::Kind::Waiting, CodePage::toText(kept), CodePage::toText(text), {}};
+    return {InterruptedSave::Found::Waiting, CodePage::toText(kept), CodePage::toText(text), {}};
 }
 
 } // namespace
@@ -75,12 +82,12 @@ QByteArray interruptedSaveName(QByteArrayView noteName)
     return name;
 }
 
-InterruptedSave FindInterruptedSave(const QString &notePath)
+InterruptedSave findInterruptedSave(const QString &notePath)
 {
     const QByteArray path = CodePage::toBytes(notePath);
     try {
         return find(path);
     } catch (const std::bad_alloc &) {
-        return unreadable(interruptedSaveName(path.mid(path.lastIndexOf('/') + 1)), ENOMEM);
+        return unseen(interruptedSaveName(path.mid(path.lastIndexOf('/') + 1)), ENOMEM);
     }
 }

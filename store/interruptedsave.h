@@ -13,12 +13,13 @@ QByteArray interruptedSaveName(QByteArrayView noteName);
 // What a save cut off part-way left beside a note.
 struct InterruptedSave
 {
-    enum class Kind {
+    enum class Found {
         None,       // nothing, or a file that holds no more than the note
         Waiting,    // a whole text other than the note's, under fileName
         Unreadable, // such a file lies there but cannot be read; problem says why
+        Unseen,     // the look at that name failed: such a file may lie there; problem says why
     };
-    Kind kind = Kind::None;
+    Found found = Found::None;
     // The hidden file's name, in its folder.
     QString fileName;
     QString text;
@@ -27,4 +28,4 @@ struct InterruptedSave
 
 // Looks beside the note at notePath, or beside the note the user's link there leads to, as a
 // save writes. Only a file of the user's, or of the note's owner, counts.
-InterruptedSave FindInterruptedSave(const QString &notePath);
+InterruptedSave findInterruptedSave(const QString &notePath);

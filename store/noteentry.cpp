@@ -1,5 +1,6 @@
 #include "noteentry.h"
 
+#include "restarting.h"
 #include <QString>
 
 #include <cerrno>
@@ -24,12 +25,13 @@ std::pair<QByteArray, QByteArray> split(const QByteArray &path)
 
 } // namespace
 
-NoteEntry OpenNoteEntry(const QByteArray &path)
+NoteEntry openNoteEntry(const QByteArray &path)
 {
     NoteEntry entry;
     QByteArray folder;
     std::tie(folder, entry.name) = split(path);
-    entry.folder = FileDescriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    entry.folder =
+        FileDescriptor(restarting(::open, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entry.folder.isOpen())
         entry.error = errno;
     return entry;
@@ -37,44 +39,36 @@ NoteEntry OpenNoteEntry(const QByteArray &path)
 
 NoteLink judgeNoteLink(const QByteArray &path)
 {
-    using Kind = NoteLink::Kind;
     // The link itself, held open, so that what is judged is what is read. Neither it nor the
     // folder's owner needs the right to read the folder.
     const FileDescriptor link(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!link.isOpen())
-        return errno == ENOENT ? NoteLink{} : NoteLink{Kind::Unknown, {}, errno};
+        return errno == ENOENT ? NoteLink{} : NoteLink{NoteLink::Verdict::Unknown, {}, errno};
     struct stat status = {};
     if (::fstat(link.get(), &status) != 0)
-        return {Kind::Unknown, {}, errno};
+        return {NoteLink::Verdict::Unknown, {}, errno};
     if (!S_ISLNK(status.st_mode))
         return {};
     const QByteArray folderPath = split(path).first;
     struct stat folder = {};
     if (::stat(folderPath.constData(), &folder) != 0)
-        return {Kind::Unknown, {}, errno};
+        return {NoteLink::Verdict::Unknown, {}, errno};
     if (status.st_uid != ::geteuid() && status.st_uid != folder.st_uid)
-        return {Kind::Foreign, {}, 0};
+        return {NoteLink::Verdict::Foreign, {}, 0};
 
     QByteArray text(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(link.get(), "", text.data(), size_t(text.size()));
     if (length < 0)
-        return {Kind::Unknown, {}, errno};
+        return {NoteLink::Verdict::Unknown, {}, errno};
     if (length >= text.size())
-        return {Kind::Broken, {}, ENAMETOOLONG};
+        return {NoteLink::Verdict::Broken, {}, ENAMETOOLONG};
     text.truncate(length);
     if (!text.startsWith('/'))
         text = folderPath + '/' + text;
     char *resolved = ::realpath(text.constData(), nullptr);
     if (resolved == nullptr)
-        return {Kind::Broken, {}, errno};
-    NoteLink own{Kind::Own, QByteArray(resolved), 0};
+        return {NoteLink::Verdict::Broken, {}, errno};
+    NoteLink own{NoteLink::Verdict::Own, QByteArray(resolved), 0};
     std::free(resolved);
     return own;
-}
-
-QString foreignLinkReason()
-{
-    return QStringLiteral(
-        "Le nom de la note est un lien symbolique posé par un autre utilisateur ; "
-        "le journal ne le suit pas, et rien n'a été touché.");
 }

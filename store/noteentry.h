@@ -16,7 +16,7 @@ struct NoteEntry
 };
 
 // Opens the folder of path (its bytes, as CodePage gives them) and keeps the last name.
-NoteEntry OpenNoteEntry(const QByteArray &path);
+NoteEntry openNoteEntry(const QByteArray &path);
 
 // What a symbolic link at a note's name is worth. A link is followed only when it belongs to the
 // user running the diary or to the owner of its folder, as Linux itself does in shared folders
@@ -24,20 +24,17 @@ NoteEntry OpenNoteEntry(const QByteArray &path);
 // not lead a save, a read or an erase to a file outside the folder.
 struct NoteLink
 {
-    enum class Kind {
+    enum class Verdict {
         None,    // the name is no link (or nothing is there)
         Own,     // a link of the user or of the folder's owner; target is where it leads
         Foreign, // a link of someone else's, never followed
         Broken,  // a link that leads to nothing; error says why
         Unknown, // the name could not be looked at; error says why
     };
-    Kind kind = Kind::None;
+    Verdict verdict = Verdict::None;
     QByteArray target;
     int error = 0;
 };
 
 // Judges what lies at path (its bytes, as CodePage gives them), without following it.
 NoteLink judgeNoteLink(const QByteArray &path);
-
-// The French reason given when a note's name is another user's link.
-QString foreignLinkReason();

@@ -1,6 +1,6 @@
 #include "notelimits.h"
 
-#include <QLocale>
+#include "readwords.h"
 
 namespace {
 
@@ -87,13 +87,7 @@ qint64 NoteShape::boxMemory() const
 
 QString noteLimitsText()
 {
-    const QLocale french(QLocale::French, QLocale::France);
     const qint64 emptyLines = MaximumCost / (2 + LineCost);
     const qint64 oneLine = MaximumCost / (1 + FirstScreenByteCost);
-    return QStringLiteral("au plus %1 Mio, et moins pour une note de nombreuses lignes (au plus "
-                          "%2 lignes) ou de très longues lignes (au plus %3 Mio sur une seule "
-                          "ligne, moins encore de tabulations ou de caractères de contrôle)")
-        .arg(MaximumNoteSize >> 20)
-        .arg(french.toString(emptyLines))
-        .arg(french.toString(double(oneLine) / (1 << 20), 'f', 1));
+    return DiaryWords::noteLimits(MaximumNoteSize >> 20, emptyLines, double(oneLine) / (1 << 20));
 }

@@ -31,5 +31,5 @@ struct NoteShape
     qint64 boxMemory() const;
 };
 
-// The limits in French, for a message: "au plus 64 Mio, et bien moins ...".
+// The limits in French, for a message: "au plus 64 Mio, et moins ..." (see DiaryWords::noteLimits).
 QString noteLimitsText();

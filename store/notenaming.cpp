@@ -1,10 +1,9 @@
 #include "notenaming.h"
 
 #include "codepage.h"
+#include "frenchdate.h"
 #include "notestamp.h"
 #include "windows1252.h"
-
-#include <QLocale>
 
 #include <optional>
 
@@ -23,19 +22,14 @@ std::optional<QString> windows1252Path(const QString &dateText, const QString &n
 
 } // namespace
 
-QString frenchLongDate(QDate day)
-{
-    return QLocale(QLocale::French, QLocale::France).toString(day, u"dddd d MMMM yyyy");
-}
-
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 {
-    QString dateText = frenchLongDate(day);
+    QString dateText = DiaryWords::frenchLongDate(day);
     QString notePath = noteDirectory + u'/' + dateText + QStringLiteral(".jnl");
     return {std::move(dateText), std::move(notePath), {}};
 }
 
-NoteLocation FindNote(QDate day, const QString &noteDirectory)
+NoteLocation findNote(QDate day, const QString &noteDirectory)
 {
     NoteLocation location = NotePathFor(day, noteDirectory);
     const std::optional<QString> windowsPath = windows1252Path(location.dateText, noteDirectory);
@@ -43,7 +37,7 @@ NoteLocation FindNote(QDate day, const QString &noteDirectory)
         return location;
     const NoteStamp first = NoteStamp::current(location.notePath);
     // Something else at the first name, or a look that failed, keeps the day on that name.
-    if (!first.isNote() && first.kind() != NoteStamp::Kind::NoNote)
+    if (!first.isNote() && first.seen() != NoteStamp::Seen::NoNote)
         return location;
     const NoteStamp second = NoteStamp::current(*windowsPath);
     if (first.isNote()) {

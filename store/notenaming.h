@@ -10,18 +10,14 @@ struct NoteLocation
 {
     QString dateText;
     QString notePath;
-    // A second note of the day that FindNote saw beside the one at notePath, under the name's
+    // A second note of the day that findNote saw beside the one at notePath, under the name's
     // Windows-1252 bytes; empty when there is none.
     QString otherNotePath;
 };
 
-// The day's long date in French, "jeudi 24 décembre 2026", whatever the user's locale: the name
-// of its note, and how the diary says the day to the user.
-QString frenchLongDate(QDate day);
-
 // The file of a day's note lies in noteDirectory and is named after the day's long date in
-// French, "jeudi 24 décembre 2026.jnl", whatever the user's locale, so that every note is found
-// again whatever language the diary is started in.
+// French (DiaryWords::frenchLongDate), "jeudi 24 décembre 2026.jnl", whatever the user's locale, so
+// that every note is found again whatever language the diary is started in.
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
 
 // The day's note as it lies in noteDirectory: under NotePathFor's name, else under the same name
@@ -29,7 +25,7 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
 // d\xE9cembre 2026.jnl"), when a note lies there and nothing lies at the first. Where both names
 // hold a note, the first is the day's note and otherNotePath names the second. Looks at the two
 // names and opens nothing.
-NoteLocation FindNote(QDate day, const QString &noteDirectory);
+NoteLocation findNote(QDate day, const QString &noteDirectory);
 
 // True when a regular file (or a symbolic link to one) lies at notePath. Opens nothing. found,
 // when given, receives what that one look saw, a look that failed included (a folder that may

@@ -1,7 +1,7 @@
 #include "notestamp.h"
 
 #include "codepage.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <QHash>
 
@@ -11,7 +11,7 @@
 NoteStamp NoteStamp::noNote()
 {
     NoteStamp stamp;
-    stamp.m_kind = Kind::NoNote;
+    stamp.m_seen = Seen::NoNote;
     return stamp;
 }
 
@@ -25,7 +25,7 @@ void NoteStamp::Digest::add(QByteArrayView piece)
 NoteStamp NoteStamp::Digest::stamp() const
 {
     NoteStamp stamp;
-    stamp.m_kind = Kind::File;
+    stamp.m_seen = Seen::File;
     for (const qint64 part : {qint64(m_first), qint64(m_second), m_size})
         stamp.m_digest += QByteArray::number(part, 16) + ' ';
     return stamp;
@@ -39,10 +39,11 @@ NoteStamp NoteStamp::ofBytes(QByteArrayView bytes)
     return digest.stamp();
 }
 
-NoteStamp NoteStamp::unreadNote()
+NoteStamp NoteStamp::unreadNote(int error)
 {
     NoteStamp stamp;
-    stamp.m_kind = Kind::File;
+    stamp.m_seen = Seen::File;
+    stamp.m_error = error;
     return stamp;
 }
 
@@ -51,27 +52,26 @@ NoteStamp NoteStamp::current(const QString &notePath)
     struct stat status = {};
     NoteStamp stamp;
     if (::stat(CodePage::toBytes(notePath).constData(), &status) == 0) {
-        stamp.m_kind = S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
+        stamp.m_seen = S_ISREG(status.st_mode) ? Seen::File : Seen::Other;
         return stamp;
     }
     // A missing folder on the way is no note either; any other failure says nothing of what lies
     // there.
-    stamp.m_kind = errno == ENOENT || errno == ENOTDIR ? Kind::NoNote : Kind::LookFailed;
-    stamp.m_error = stamp.m_kind == Kind::LookFailed ? errno : 0;
+    stamp.m_seen = errno == ENOENT || errno == ENOTDIR ? Seen::NoNote : Seen::LookFailed;
+    stamp.m_error = stamp.m_seen == Seen::LookFailed ? errno : 0;
     return stamp;
 }
 
 bool operator==(const NoteStamp &a, const NoteStamp &b)
 {
-    if (a.m_kind != b.m_kind || a.m_error != b.m_error)
+    if (a.m_seen != b.m_seen || a.m_error != b.m_error)
         return false;
     return !a.isNote() || (a.bytesKnown() && a.m_digest == b.m_digest);
 }
 
 QString NoteStamp::problem() const
 {
-    if (m_kind != Kind::LookFailed)
+    if (m_seen != Seen::LookFailed)
         return {};
-    return QStringLiteral("Le journal ne peut pas voir s'il y a une note à ce nom : ") +
-           systemErrorText(m_error) + u'.';
+    return DiaryWords::lookFailed(m_error);
 }

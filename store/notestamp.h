@@ -11,7 +11,7 @@
 class NoteStamp
 {
 public:
-    enum class Kind { NotLooked, NoNote, File, Other, LookFailed };
+    enum class Seen { NotLooked, NoNote, File, Other, LookFailed };
 
     NoteStamp() = default;
 
@@ -35,28 +35,29 @@ public:
 
     // A note holding bytes.
     static NoteStamp ofBytes(QByteArrayView bytes);
-    // A note whose bytes could not be read: equal to no other stamp.
-    static NoteStamp unreadNote();
+    // A note whose bytes could not be read, for error (0 when no call failed): equal to no other
+    // stamp.
+    static NoteStamp unreadNote(int error = 0);
 
     // One look at what lies at notePath, links followed, reading nothing: a note found so has
-    // no bytes known, and is equal to no other stamp (see ReadNoteStamp).
+    // no bytes known, and is equal to no other stamp (see readNoteStamp).
     static NoteStamp current(const QString &notePath);
 
-    Kind kind() const { return m_kind; }
+    Seen seen() const { return m_seen; }
     // A regular file lies at the name.
-    bool isNote() const { return m_kind == Kind::File; }
-    bool lookFailed() const { return m_kind == Kind::LookFailed; }
+    bool isNote() const { return m_seen == Seen::File; }
+    bool lookFailed() const { return m_seen == Seen::LookFailed; }
     // A note whose bytes are known.
     bool bytesKnown() const { return isNote() && !m_digest.isEmpty(); }
     // Why the look failed, in French ("permission refusée"); empty when it did not.
     QString problem() const;
-    // The errno of the failed look, else 0.
+    // The errno of the failed look or read, else 0.
     int error() const { return m_error; }
 
     friend bool operator==(const NoteStamp &a, const NoteStamp &b);
 
 private:
-    Kind m_kind = Kind::NotLooked;
+    Seen m_seen = Seen::NotLooked;
     int m_error = 0;
     // For a note: the digest of its bytes (Digest), empty when they were not read.
     QByteArray m_digest;

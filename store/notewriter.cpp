@@ -7,7 +7,9 @@
 #include "notelimits.h"
 #include "notenaming.h"
 #include "notestamp.h"
-#include "systemerror.h"
+#include "readwords.h"
+#include "restarting.h"
+#include "savewords.h"
 #include "temporarynote.h"
 
 #include <cerrno>
@@ -32,26 +34,19 @@ Refusal rightsRefusal(int folder, const QByteArray &name, const struct stat &not
 {
     // Root may write anything: the owner's write bit is what says that a note is to be kept.
     if ((note.st_mode & S_IWUSR) == 0)
-        return {QStringLiteral("La note est en lecture seule ; elle est laissée telle quelle."),
-                EACCES};
+        return {DiaryWords::readOnlyNote(), EACCES};
     // A note that another program erased since the look is simply made again.
     if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return {};
     const int error = errno;
     switch (error) {
     case EROFS:
-        return {QStringLiteral("Le disque de la note est en lecture seule ; elle est laissée telle "
-                               "quelle."),
-                EROFS};
+        return {DiaryWords::readOnlyDisk(), EROFS};
     case EACCES:
     case EPERM:
-        return {QStringLiteral("Vous n'avez pas le droit de modifier cette note ; elle est "
-                               "laissée telle quelle."),
-                error};
+        return {DiaryWords::noRightToModify(), error};
     default:
-        return {QStringLiteral("Les droits de la note ne peuvent pas être examinés : ") +
-                    systemErrorText(error) + QStringLiteral(". Elle est laissée telle quelle."),
-                error};
+        return {DiaryWords::rightsNotExamined(error), error};
     }
 }
 
@@ -74,30 +69,27 @@ Target noTarget(const QString &reason, int error)
 // A link is followed once: where the user's link leads, a link put there since is not a note.
 Target openTarget(const QByteArray &path, bool followLink = true)
 {
-    NoteEntry entry = OpenNoteEntry(path);
+    NoteEntry entry = openNoteEntry(path);
     if (entry.error != 0)
-        return noTarget(QStringLiteral("Le dossier de la note ne peut pas être ouvert : ") +
-                            systemErrorText(entry.error) + u'.',
+        return noTarget(DiaryWords::stepFailed(DiaryWords::NoteStep::OpenFolder, entry.error),
                         entry.error);
     const NoteLink link = judgeNoteLink(path);
-    switch (link.kind) {
-    case NoteLink::Kind::None:
+    switch (link.verdict) {
+    case NoteLink::Verdict::None:
         return {std::move(entry), {}, 0};
-    case NoteLink::Kind::Own:
+    case NoteLink::Verdict::Own:
         // A note reached through the user's link is written where it lies; the link stays.
         if (followLink)
             return openTarget(link.target, false);
-        return noTarget(NoteFailure::notRegular(), ELOOP);
-    case NoteLink::Kind::Foreign:
-        return noTarget(foreignLinkReason(), EACCES);
-    case NoteLink::Kind::Broken:
-        return noTarget(NoteFailure::notRegular(), link.error);
-    case NoteLink::Kind::Unknown:
+        return noTarget(DiaryWords::notRegularUnchanged(), ELOOP);
+    case NoteLink::Verdict::Foreign:
+        return noTarget(DiaryWords::foreignLink(), EACCES);
+    case NoteLink::Verdict::Broken:
+        return noTarget(DiaryWords::notRegularUnchanged(), link.error);
+    case NoteLink::Verdict::Unknown:
         break;
     }
-    return noTarget(QStringLiteral("La note ne peut pas être examinée : ") +
-                        systemErrorText(link.error) + u'.',
-                    link.error);
+    return noTarget(DiaryWords::stepFailed(DiaryWords::NoteStep::Examine, link.error), link.error);
 }
 
 SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
@@ -114,9 +106,9 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     struct stat note = {};
     const bool existing = old.isOpen() && ::fstat(old.get(), &note) == 0;
     if (!existing && errno != ENOENT)
-        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être examinée"), errno);
+        return NoteFailure::unchanged(DiaryWords::NoteStep::Examine, errno);
     if (existing && !S_ISREG(note.st_mode))
-        return NoteFailure::refused(NoteFailure::notRegular(), EEXIST);
+        return NoteFailure::refused(DiaryWords::notRegularUnchanged(), EEXIST);
     if (existing) {
         if (const Refusal refusal = rightsRefusal(folder, name, note); !refusal.reason.isEmpty())
             return NoteFailure::refused(refusal.reason, refusal.error);
@@ -133,26 +125,20 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     if (!existing)
         bytes.append("\r\n");
     if (!NoteShape::of(bytes).fits())
-        return NoteFailure::refused(
-            QStringLiteral("La note deviendrait trop grande pour que le journal puisse la relire : "
-                           "une note peut faire ") +
-                noteLimitsText() + QStringLiteral(". Rien n'a été modifié."),
-            EFBIG);
+        return NoteFailure::refused(DiaryWords::tooLargeToSave(noteLimitsText()), EFBIG);
 
     TemporaryNote temporary(folder);
     // A failure before the note is touched leaves nothing of the save's beside it, or says what.
-    const auto unchanged = [&temporary](const QString &step, int error) {
+    const auto unchanged = [&temporary](DiaryWords::NoteStep step, int error) {
         const QByteArray left = temporary.discard();
         return left.isEmpty() ? NoteFailure::unchanged(step, error)
                               : NoteFailure::leftBehind(step, error, left);
     };
     if (const int error = temporary.create()) {
         const QByteArray left = temporary.discard();
-        return left.isEmpty() ? NoteFailure::creationRefused(existing, error)
-                              : NoteFailure::leftBehind(
-                                    QStringLiteral("Le fichier du nouveau texte ne peut pas être "
-                                                   "préparé"),
-                                    error, left);
+        return left.isEmpty()
+                   ? NoteFailure::creationRefused(existing, error)
+                   : NoteFailure::leftBehind(DiaryWords::NoteStep::PrepareFile, error, left);
     }
     // The note's rights are kept only where they are the user's own: another user's rights, or
     // those of a group the user is not in, would show the text to people the user never chose.
@@ -162,39 +148,31 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
         const QByteArray left = temporary.discard();
         return left.isEmpty()
                    ? NoteFailure::notUsersNote(note.st_uid)
-                   : NoteFailure::leftBehind(
-                         QStringLiteral("La note appartient à un autre utilisateur"), EPERM, left);
+                   : NoteFailure::leftBehind(DiaryWords::NoteStep::OtherUsersNote, EPERM, left);
     }
     const bool madePrivate = ownersKept && !isUsersGroup(note.st_gid);
     const bool rightsKept = existing && !madePrivate;
     if (rightsKept) {
         if (const int error = temporary.takeOwner(note.st_uid, note.st_gid))
-            return unchanged(QStringLiteral("Le propriétaire ou le groupe de la note ne peuvent "
-                                            "pas être gardés"),
-                             error);
+            return unchanged(DiaryWords::NoteStep::KeepOwner, error);
     }
     if (const int error = temporary.setMode(rightsKept ? note.st_mode & 07777 : NewNoteMode))
-        return unchanged(QStringLiteral("Les droits d'accès de la note ne peuvent pas être gardés"),
-                         error);
+        return unchanged(DiaryWords::NoteStep::KeepMode, error);
     if (existing) {
         if (const int error = temporary.copyAttributes(old.get(), rightsKept))
-            return unchanged(QStringLiteral("La liste d'accès ou les attributs de la note ne "
-                                            "peuvent pas être gardés"),
-                             error);
+            return unchanged(DiaryWords::NoteStep::KeepAttributes, error);
     }
     if (const int error = temporary.write(bytes))
-        return unchanged(QStringLiteral("La note ne peut pas être écrite en entier"), error);
+        return unchanged(DiaryWords::NoteStep::Write, error);
     if (const int error = temporary.sync())
-        return unchanged(QStringLiteral("Le disque n'a pas confirmé l'écriture de la note"), error);
+        return unchanged(DiaryWords::NoteStep::ConfirmWrite, error);
 
     const PlacingResult placement =
         existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
     if (placement.fate != PlacingResult::Fate::Placed) {
         // What the save did not place, it removes; what it cannot remove, it names.
         if (const QByteArray left = temporary.discard(); !left.isEmpty())
-            return NoteFailure::leftBehind(
-                QStringLiteral("La note ne peut pas prendre son nouveau contenu"), placement.error,
-                left);
+            return NoteFailure::leftBehind(DiaryWords::NoteStep::Place, placement.error, left);
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
         if (placement.fate == PlacingResult::Fate::Unconfirmed ||
@@ -205,12 +183,15 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     // What the note now holds, as the window will remember it.
     const NoteStamp placed = NoteStamp::ofBytes(bytes);
     // The rename lives in the folder: without this, a power cut could bring the old note back.
-    if (::fsync(folder) != 0)
+    if (restarting(::fsync, folder) != 0)
         return written(NoteFailure::notConfirmed(errno), placed);
     SaveResult saved;
     saved.saved = true;
     if (madePrivate)
         saved.notice = NoteFailure::madePrivate(note.st_gid);
+    if (!placement.keptAs.isEmpty())
+        saved.notice += (saved.notice.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        NoteFailure::copyLeft(placement.keptAs, placement.error);
     return written(std::move(saved), placed);
 }
 
@@ -221,7 +202,7 @@ SaveResult SaveNote(const QString &notePath, const QString &text, NoteCoding cod
     try {
         return save(CodePage::toBytes(notePath), text, coding);
     } catch (const std::bad_alloc &) {
-        return NoteFailure::unchanged(QStringLiteral("La note ne peut pas être préparée"), ENOMEM);
+        return NoteFailure::unchanged(DiaryWords::NoteStep::Prepare, ENOMEM);
     }
 }
 
@@ -234,15 +215,13 @@ EraseResult EraseNote(const QString &notePath)
             return NoteFailure::eraseRefused(found.problem(), found.error());
         return {EraseResult::Status::NoNote, {}};
     }
-    const auto systemFailed = [](const QString &what, int error) {
-        return NoteFailure::eraseRefused(
-            what + QStringLiteral(" : ") + systemErrorText(error) + u'.', error);
+    const auto systemFailed = [](DiaryWords::NoteStep step, int error) {
+        return NoteFailure::eraseRefused(DiaryWords::stepFailed(step, error), error);
     };
     const QByteArray path = CodePage::toBytes(notePath);
-    const NoteEntry entry = OpenNoteEntry(path);
+    const NoteEntry entry = openNoteEntry(path);
     if (entry.error != 0)
-        return systemFailed(QStringLiteral("Le dossier de la note ne peut pas être ouvert"),
-                            entry.error);
+        return systemFailed(DiaryWords::NoteStep::OpenFolder, entry.error);
 
     // What "Valider" would refuse to replace for its rights, "Effacer" refuses to erase; through
     // the user's link, the rights are those of the note it leads to, and the link alone goes.
@@ -252,9 +231,8 @@ EraseResult EraseNote(const QString &notePath)
     struct stat note = {};
     if (::fstatat(target.entry.folder.get(), target.entry.name.constData(), &note,
                   AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT
-                   ? EraseResult{EraseResult::Status::NoNote, {}}
-                   : systemFailed(QStringLiteral("La note ne peut pas être examinée"), errno);
+        return errno == ENOENT ? EraseResult{EraseResult::Status::NoNote, {}}
+                               : systemFailed(DiaryWords::NoteStep::Examine, errno);
     if (const Refusal refusal = rightsRefusal(target.entry.folder.get(), target.entry.name, note);
         !refusal.reason.isEmpty())
         return NoteFailure::eraseRefused(refusal.reason, refusal.error);
@@ -263,15 +241,10 @@ EraseResult EraseNote(const QString &notePath)
         // Another program erased it first: there is no note any more, as the user asked.
         if (errno == ENOENT)
             return {EraseResult::Status::NoNote, {}};
-        return systemFailed(QStringLiteral("La note ne peut pas être effacée"), errno);
+        return systemFailed(DiaryWords::NoteStep::Erase, errno);
     }
     // Without this, a power cut could bring the erased note back.
-    if (::fsync(entry.folder.get()) != 0)
-        return EraseResult{EraseResult::Status::Failed,
-                           QStringLiteral("La note est effacée, mais le disque n'a pas confirmé "
-                                          "l'effacement : ") +
-                               systemErrorText(errno) +
-                               QStringLiteral(". Elle pourrait revenir après une coupure de "
-                                              "courant.")};
+    if (restarting(::fsync, entry.folder.get()) != 0)
+        return EraseResult{EraseResult::Status::Failed, DiaryWords::erasedNotConfirmed(errno)};
     return {EraseResult::Status::Erased, {}};
 }

@@ -18,7 +18,8 @@ struct PlacingResult
         Lost,        // the file system lost the note and its new content: neither is on disk
     };
     Fate fate = Fate::NotPlaced;
-    // What went wrong, for every fate but Placed (0 when no call failed).
+    // What went wrong, for every fate but Placed (0 when no call failed); for Placed, why a copy
+    // of the new content under keptAs could not be removed.
     int error = 0;
     QByteArray keptAs;
 };

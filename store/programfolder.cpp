@@ -2,7 +2,7 @@
 
 #include "codepage.h"
 #include "filedescriptor.h"
-#include "systemerror.h"
+#include "readwords.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,17 +17,9 @@ constexpr char SelfLink[] = "/proc/self/exe";
 // What the system adds to the executable's path once its file is removed or replaced.
 constexpr QByteArrayView Deleted(" (deleted)");
 
-FolderLookup notFound(const QString &why)
-{
-    return {{},
-            QStringLiteral("Le dossier du programme est introuvable (") + why +
-                QStringLiteral(").")};
-}
-
 FolderLookup notFoundAnyMore()
 {
-    return notFound(
-        QStringLiteral("il a été déplacé ou supprimé pendant que le journal était ouvert"));
+    return {{}, DiaryWords::programFolderMoved()};
 }
 
 // The executable's path as the system gives it now, or the errno of the failure.
@@ -96,7 +88,7 @@ FolderSource programFolder()
     int error = 0;
     const QByteArray path = executablePath(&error);
     if (error != 0)
-        return alwaysLost(notFound(systemErrorText(error)));
+        return alwaysLost({{}, DiaryWords::programFolderNotFound(error)});
     // The path must lead to this very program: a program whose folder was removed, or replaced
     // by another, must not keep its notes wherever its old path now leads.
     // The program's own file is taken through a descriptor, as valgrind, which runs programs

@@ -5,7 +5,8 @@
 #include "memoryheadroom.h"
 #include "messenger.h"
 #include "noteentry.h"
-#include "systemerror.h"
+#include "readwords.h"
+#include "restarting.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,26 +21,9 @@ namespace {
 // A note that another program keeps changing is given up after this many reads.
 constexpr int ReadAttempts = 5;
 
-const QString ReadAgain = QStringLiteral(" Choisissez de nouveau le jour pour la relire.");
-
-QString systemProblem(int error)
-{
-    return QStringLiteral("La note ne peut pas être lue : ") + systemErrorText(error) + u'.' +
-           ReadAgain;
-}
-
 QString tooLarge()
 {
-    return QStringLiteral("Elle est trop grande pour être affichée : une note peut faire ") +
-           noteLimitsText() +
-           QStringLiteral(". Ouvrez-la avec un autre programme pour la raccourcir ou la partager "
-                          "en plusieurs notes.");
-}
-
-QString noMemory()
-{
-    return QStringLiteral("La mémoire manque pour l'afficher. Fermez d'autres programmes, puis "
-                          "choisissez de nouveau le jour.");
+    return DiaryWords::tooLargeToShow(noteLimitsText());
 }
 
 // What the system tells of a file: enough to see that it did not change while it was read.
@@ -76,11 +60,11 @@ struct FileState
     friend bool operator==(const FileState &, const FileState &) = default;
 };
 
-enum class Outcome { Read, Changed, Refused };
+enum class ReadOutcome { Read, Changed, Refused };
 
 struct Attempt
 {
-    Outcome outcome = Outcome::Refused;
+    ReadOutcome outcome = ReadOutcome::Refused;
     QByteArray bytes;
     NoteStamp stamp;
     QString problem;
@@ -88,32 +72,36 @@ struct Attempt
 
 Attempt refused(const QString &problem)
 {
-    return {Outcome::Refused, {}, {}, problem};
+    return {ReadOutcome::Refused, {}, {}, problem};
 }
 
 // The note at pathBytes, open for reading through a link there only when the link may be
-// followed, and a regular file; else problem says why not. Non-blocking, so that a FIFO in the
+// followed, and a regular file; else problem says why not, and error gives the system's reason
+// when there is one. Non-blocking, so that a FIFO in the
 // note's place cannot hang the diary; it is then refused as not being a regular file.
-FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem)
+FileDescriptor openNote(const QByteArray &pathBytes, struct stat *status, QString *problem,
+                        int *error)
 {
     constexpr int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const NoteLink link = judgeNoteLink(pathBytes);
-    if (link.kind == NoteLink::Kind::Foreign) {
-        *problem = foreignLinkReason();
+    if (link.verdict == NoteLink::Verdict::Foreign) {
+        *problem = DiaryWords::foreignLink();
         return FileDescriptor();
     }
-    if (link.kind == NoteLink::Kind::Broken || link.kind == NoteLink::Kind::Unknown) {
-        *problem = systemProblem(link.error);
+    if (link.verdict == NoteLink::Verdict::Broken || link.verdict == NoteLink::Verdict::Unknown) {
+        *error = link.error;
+        *problem = DiaryWords::noteNotRead(link.error);
         return FileDescriptor();
     }
-    const QByteArray &opened = link.kind == NoteLink::Kind::Own ? link.target : pathBytes;
-    FileDescriptor file(::open(opened.constData(), Flags));
+    const QByteArray &opened = link.verdict == NoteLink::Verdict::Own ? link.target : pathBytes;
+    FileDescriptor file(restarting(::open, opened.constData(), Flags));
     if (!file.isOpen() || ::fstat(file.get(), status) != 0) {
-        *problem = systemProblem(errno);
+        *error = errno;
+        *problem = DiaryWords::noteNotRead(*error);
         return FileDescriptor();
     }
     if (!S_ISREG(status->st_mode)) {
-        *problem = QStringLiteral("Ce nom est pris par autre chose qu'un fichier ordinaire.");
+        *problem = DiaryWords::notRegularFile();
         return FileDescriptor();
     }
     if (status->st_size < 0 || status->st_size > MaximumNoteSize) {
@@ -137,7 +125,8 @@ Attempt readOnce(const QByteArray &pathBytes)
 {
     struct stat status = {};
     QString problem;
-    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    int error = 0;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem, &error);
     if (!file.isOpen())
         return refused(problem);
     const FileState before = FileState::of(file.get());
@@ -153,7 +142,7 @@ Attempt readOnce(const QByteArray &pathBytes)
             continue;
         // A read error is not a short file, and refuses the whole note.
         if (count < 0)
-            return refused(systemProblem(errno));
+            return refused(DiaryWords::noteNotRead(errno));
         if (count == 0)
             break;
         done += count;
@@ -161,7 +150,7 @@ Attempt readOnce(const QByteArray &pathBytes)
     attempt.bytes.truncate(done);
     // Shrunk or grown, written meanwhile, or no longer the file at the note's name.
     const bool steady = heldStill(file.get(), before, done, pathBytes);
-    attempt.outcome = steady ? Outcome::Read : Outcome::Changed;
+    attempt.outcome = steady ? ReadOutcome::Read : ReadOutcome::Changed;
     if (steady)
         attempt.stamp = NoteStamp::ofBytes(attempt.bytes);
     return attempt;
@@ -173,9 +162,10 @@ std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
 {
     struct stat status = {};
     QString problem;
-    const FileDescriptor file = openNote(pathBytes, &status, &problem);
+    int error = 0;
+    const FileDescriptor file = openNote(pathBytes, &status, &problem, &error);
     if (!file.isOpen())
-        return NoteStamp::unreadNote();
+        return NoteStamp::unreadNote(error);
     const FileState before = FileState::of(file.get());
     NoteStamp::Digest digest;
     char piece[NoteStamp::Digest::PieceSize];
@@ -188,7 +178,7 @@ std::optional<NoteStamp> digestOnce(const QByteArray &pathBytes)
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0)
-                return NoteStamp::unreadNote();
+                return NoteStamp::unreadNote(errno);
             if (count == 0) {
                 end = true;
                 break;
@@ -209,11 +199,11 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
     const QByteArray pathBytes = CodePage::toBytes(path);
     for (int i = 0; i < ReadAttempts; ++i) {
         Attempt attempt = readOnce(pathBytes);
-        if (attempt.outcome == Outcome::Refused) {
+        if (attempt.outcome == ReadOutcome::Refused) {
             read.problem = attempt.problem;
             return std::nullopt;
         }
-        if (attempt.outcome == Outcome::Changed)
+        if (attempt.outcome == ReadOutcome::Changed)
             continue;
         const NoteShape shape = NoteShape::of(attempt.bytes);
         if (!shape.fits()) {
@@ -224,20 +214,20 @@ std::optional<QString> readText(const QString &path, NoteRead &read)
         // Qt's widgets cannot recover from an allocation that fails inside them: a note that
         // the memory left cannot show is refused here.
         if (!hasRoomFor(shape.boxMemory())) {
-            read.problem = noMemory();
+            read.problem = DiaryWords::noMemoryToShow();
             return std::nullopt;
         }
         read.stamp = attempt.stamp;
         read.coding = text.coding;
         return std::move(text.text);
     }
-    read.problem = QStringLiteral("Un autre programme ne cesse de la modifier.") + ReadAgain;
+    read.problem = DiaryWords::keepsChanging();
     return std::nullopt;
 }
 
 } // namespace
 
-NoteStamp ReadNoteStamp(const QString &path)
+NoteStamp readNoteStamp(const QString &path)
 {
     NoteStamp look = NoteStamp::current(path);
     if (!look.isNote())
@@ -251,13 +241,8 @@ NoteStamp ReadNoteStamp(const QString &path)
         return NoteStamp::unreadNote();
     } catch (const std::bad_alloc &) {
         // Too little memory even for its name: its bytes stay unknown.
-        return NoteStamp::unreadNote();
+        return NoteStamp::unreadNote(ENOMEM);
     }
-}
-
-QString readWarning(const QString &path)
-{
-    return QStringLiteral("Impossible de lire le fichier ") + path;
 }
 
 std::optional<QString> ReadFileText(const QString &path, Messenger &messenger, NoteRead *read)
@@ -269,10 +254,10 @@ std::optional<QString> ReadFileText(const QString &path, Messenger &messenger, N
     } catch (const std::bad_alloc &) {
         // Too little memory for this note: it is refused as unreadable, the diary goes on.
         text.reset();
-        found.problem = noMemory();
+        found.problem = DiaryWords::noMemoryToShow();
     }
     if (!text)
-        messenger.warn(readWarning(path));
+        messenger.warn(DiaryWords::readWarning(path));
     if (read != nullptr) {
         read->problem = found.problem;
         if (text) {

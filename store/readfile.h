@@ -12,10 +12,7 @@ class Messenger;
 
 // What lies at path now, a note's bytes read as ReadFileText reads them, warning no one: a note
 // that cannot be read gives a stamp equal to no other.
-NoteStamp ReadNoteStamp(const QString &path);
-
-// The read warning: "Impossible de lire le fichier " and the path.
-QString readWarning(const QString &path);
+NoteStamp readNoteStamp(const QString &path);
 
 // What a read found besides the text.
 struct NoteRead
@@ -32,6 +29,7 @@ struct NoteRead
 // changes while it is read (its size, or the file at the name) is read again, so that the text
 // is one the file really held. When the file cannot be read (refused by the system, not a
 // regular file, too large to show (see NoteShape), changing at every try, or more than the
-// memory can hold), warns once through messenger with readWarning and returns nothing.
+// memory can hold), warns once through messenger with the read warning (DiaryWords::readWarning)
+// and returns nothing.
 std::optional<QString> ReadFileText(const QString &path, Messenger &messenger,
                                     NoteRead *read = nullptr);

@@ -5,6 +5,7 @@
 #include "interruptedsave.h"
 #include "newcontent.h"
 #include "notelimits.h"
+#include "restarting.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,8 +33,8 @@ PlacingResult nameAfterNote(NewContent &content, const QByteArray &name)
         const int unread = readWholeFile(folder, kept, MaximumNoteSize, &waiting);
         if (unread == 0 && waiting == content.bytes) {
             content.keptName = kept;
-            return ::fsync(folder) == 0 ? PlacingResult{Fate::Placed, 0, {}}
-                                        : PlacingResult{Fate::NotPlaced, errno, {}};
+            return restarting(::fsync, folder) == 0 ? PlacingResult{Fate::Placed, 0, {}}
+                                                    : PlacingResult{Fate::NotPlaced, errno, {}};
         }
         if (unread != ENOENT && (unread != 0 || readBack(folder, name, waiting) != 0))
             return {Fate::Waiting, EEXIST, kept};
@@ -48,7 +49,7 @@ PlacingResult nameAfterNote(NewContent &content, const QByteArray &name)
     content.temporaryName.clear();
     content.keptName = kept;
     content.ownsKeptName = true;
-    if (::fsync(folder) != 0)
+    if (restarting(::fsync, folder) != 0)
         return {Fate::NotPlaced, errno, {}};
     return {Fate::Placed, 0, {}};
 }
@@ -57,7 +58,7 @@ PlacingResult nameAfterNote(NewContent &content, const QByteArray &name)
 int writeOver(int note, const QByteArray &bytes)
 {
     int error = writeAll(note, bytes);
-    if (error == 0 && ::ftruncate(note, bytes.size()) != 0) {
+    if (error == 0 && restarting(::ftruncate, note, off_t(bytes.size())) != 0) {
         error = errno;
         // Debian 12's fusefat refuses to cut a file to a length that it does not shorten; a note
         // that has the new length already needs no cut (and is read back all the same).
@@ -65,7 +66,7 @@ int writeOver(int note, const QByteArray &bytes)
         if (::fstat(note, &status) == 0 && status.st_size == bytes.size())
             error = 0;
     }
-    if (error == 0 && ::fsync(note) != 0)
+    if (error == 0 && restarting(::fsync, note) != 0)
         error = errno;
     return error;
 }
@@ -76,8 +77,8 @@ PlacingResult rewriteInPlace(NewContent &content, const QByteArray &name)
 {
     if (PlacingResult named = nameAfterNote(content, name); named.fate != Fate::Placed)
         return named;
-    FileDescriptor note(
-        ::openat(content.folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor note(restarting(::openat, content.folder, name.constData(),
+                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!note.isOpen())
         return {Fate::NotPlaced, errno, {}};
     int error = writeOver(note.get(), content.bytes);
@@ -87,7 +88,9 @@ PlacingResult rewriteInPlace(NewContent &content, const QByteArray &name)
         error = readBack(content.folder, name, content.bytes);
     if (error != 0)
         return content.keptAside(error);
-    // The note holds the text now, whichever save wrote it first.
-    ::unlinkat(content.folder, std::exchange(content.keptName, {}).constData(), 0);
+    // The note holds the text now, whichever save wrote it first; a copy that stays is told.
+    const QByteArray kept = std::exchange(content.keptName, {});
+    if (::unlinkat(content.folder, kept.constData(), 0) != 0 && errno != ENOENT)
+        return {Fate::Placed, errno, kept};
     return {Fate::Placed, 0, {}};
 }

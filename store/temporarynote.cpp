@@ -2,6 +2,7 @@
 
 #include "filewriting.h"
 #include "noteattributes.h"
+#include "restarting.h"
 #include "rewriteinplace.h"
 #include "writeagain.h"
 
@@ -62,13 +63,14 @@ int TemporaryNote::create()
     const int folder = m_content.folder;
     FileDescriptor &file = m_content.file;
     // Private from the first moment: 0600, before any byte is written.
-    file = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    file =
+        FileDescriptor(restarting(::openat, folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     m_unnamed = file.isOpen();
     if (!m_unnamed && errno != EOPNOTSUPP && errno != EISDIR)
         return errno;
     for (int attempt = 0; !file.isOpen() && attempt < NameAttempts; ++attempt) {
         const QByteArray name = temporaryName();
-        file = FileDescriptor(::openat(folder, name.constData(), NewFileFlags, 0600));
+        file = FileDescriptor(restarting(::openat, folder, name.constData(), NewFileFlags, 0600));
         if (file.isOpen())
             m_content.temporaryName = name;
         else if (errno != EEXIST)
@@ -147,7 +149,7 @@ int TemporaryNote::write(const QByteArray &bytes)
 
 int TemporaryNote::sync()
 {
-    return ::fsync(m_content.file.get()) == 0 ? 0 : errno;
+    return restarting(::fsync, m_content.file.get()) == 0 ? 0 : errno;
 }
 
 PlacingResult TemporaryNote::placeAsNew(const QByteArray &name)
@@ -198,7 +200,8 @@ PlacingResult TemporaryNote::placeAsNew(const QByteArray &name)
 //
 // Rewritten in place, the new text takes the note's hidden name first: a failure then leaves the
 // note as it was (not placed, or waiting when an earlier save's other text lies there); a failure
-// once the note is touched keeps the text aside under the hidden name.
+// once the note is touched keeps the text aside under the hidden name; once the note holds it, a
+// hidden copy that cannot be removed is told with the success.
 PlacingResult TemporaryNote::placeOver(const QByteArray &name)
 {
     // A file without a name takes one only for the moment before it is renamed over the note;

@@ -1,5 +1,6 @@
 #include "textbox.h"
 
+#include "controlwords.h"
 #include "dictionary.h"
 #include "spellhighlighter.h"
 #include "spellingsetting.h"
@@ -208,8 +209,7 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
     loadSpelling();
     QAction *qtsFirst = menu->actions().value(0);
     if (m_dictionary == nullptr) {
-        auto *none =
-            new QAction(QStringLiteral("Aucun dictionnaire d'orthographe n'est installé"), menu);
+        auto *none = new QAction(DiaryWords::noDictionaryEntry(), menu);
         none->setEnabled(false);
         menu->insertAction(qtsFirst, none);
         menu->insertSeparator(qtsFirst);
@@ -229,11 +229,11 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
             menu->insertAction(qtsFirst, replace);
         }
         if (suggestions.isEmpty()) {
-            auto *none = new QAction(QStringLiteral("Aucune suggestion"), menu);
+            auto *none = new QAction(DiaryWords::noSuggestionEntry(), menu);
             none->setEnabled(false);
             menu->insertAction(qtsFirst, none);
         }
-        auto *add = new QAction(QStringLiteral("Ajouter au dictionnaire"), menu);
+        auto *add = new QAction(DiaryWords::addToDictionaryEntry(), menu);
         connect(add, &QAction::triggered, this, [this, word] {
             m_dictionary->add(word);
             if (checksSpelling())
@@ -241,7 +241,7 @@ void TextBox::addSpellingActions(QMenu *menu, const QTextCursor &cursor)
         });
         menu->insertAction(qtsFirst, add);
     }
-    auto *check = new QAction(QStringLiteral("Vérifier l'orthographe"), menu);
+    auto *check = new QAction(DiaryWords::checkSpellingEntry(), menu);
     check->setCheckable(true);
     check->setChecked(checksSpelling());
     connect(check, &QAction::toggled, this, [this](bool checking) {

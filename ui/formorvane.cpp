@@ -10,7 +10,9 @@
 #include "notenaming.h"
 #include "notewriter.h"
 #include "readfile.h"
+#include "readwords.h"
 #include "textbox.h"
+#include "windowwords.h"
 
 #include <QFontDatabase>
 #include <QPushButton>
@@ -26,13 +28,13 @@ constexpr int TwipsPerPixel = 15;
 constexpr int ClientWidth = 5505;
 constexpr int ClientHeight = 5010;
 
-struct Placement
+struct ControlPlace
 {
     const char *name;
     int left, top, width, height;
 };
 
-constexpr Placement Layout[] = {
+constexpr ControlPlace Layout[] = {
     {"Image1", 165, 120, 480, 480},       {"Calendar1", 60, -15, 5400, 2580},
     {"Text1", 60, 2580, 5385, 1785},      {"BtAnnuler", 255, 4575, 1080, 345},
     {"BtEffacer", 1550, 4575, 1080, 345}, {"BtValider", 2845, 4575, 1080, 345},
@@ -44,18 +46,18 @@ int pixels(int twips)
     return qRound(double(twips) / TwipsPerPixel);
 }
 
-// The placement of a control, found when the program is compiled: a name missing from the
+// The place of a control, found when the program is compiled: a name missing from the
 // layout stops the build.
-consteval const Placement &placementOf(std::string_view name)
+consteval const ControlPlace &placeOf(std::string_view name)
 {
-    const Placement *p = std::find_if(std::begin(Layout), std::end(Layout),
-                                      [name](const Placement &p) { return p.name == name; });
+    const ControlPlace *p = std::find_if(std::begin(Layout), std::end(Layout),
+                                         [name](const ControlPlace &p) { return p.name == name; });
     if (p == std::end(Layout))
         throw "no control of that name in the layout";
     return *p;
 }
 
-template <typename Control> Control *place(Control *control, const Placement &p)
+template <typename Control> Control *place(Control *control, const ControlPlace &p)
 {
     control->setObjectName(QLatin1String(p.name));
     control->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
@@ -66,11 +68,6 @@ template <typename Control> Control *place(Control *control, const Placement &p)
 // take from 0.4 MB (prose) to 2.6 MB (one line), and handing back costs milliseconds, which the
 // day-load of a small note after another is not to pay.
 constexpr int LargerByCharacters = 64 * 1024;
-
-// What every failed save or erase ends with.
-const QString TypingKept =
-    QStringLiteral("Votre texte est toujours dans la zone de saisie : réessayez une fois la cause "
-                   "réglée, ou copiez-le ailleurs pour le garder.");
 
 // Comic Sans MS where it is installed; Comic Neue stands in for it elsewhere. Looked up once
 // among the installed families, so that each font names the face it gets and Qt never searches
@@ -116,24 +113,24 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     // being laid out again for it.
     const QString family = comicFamily();
     setFont(comicFont(family, 8.25));
-    setWindowTitle(QStringLiteral("Orvane"));
+    setWindowTitle(DiaryWords::diaryTitle());
     resize(pixels(ClientWidth), pixels(ClientHeight));
 
     // The application's icon, which the window shows too; made first, it lies beneath the
     // calendar, which covers it.
-    m_image1 = place(new IconPicture(this), placementOf("Image1"));
-    m_calendar1 = place(new MonthCalendar(std::move(clock), this), placementOf("Calendar1"));
+    m_image1 = place(new IconPicture(this), placeOf("Image1"));
+    m_calendar1 = place(new MonthCalendar(std::move(clock), this), placeOf("Calendar1"));
     m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
-    m_text1 = place(new TextBox(this), placementOf("Text1"));
+    m_text1 = place(new TextBox(this), placeOf("Text1"));
     m_text1->setFont(comicFont(family, 9));
     m_btAnnuler =
-        place(new CommandButton(QStringLiteral("Annuler"), this), placementOf("BtAnnuler"));
+        place(new CommandButton(DiaryWords::annulerCaption(), this), placeOf("BtAnnuler"));
     m_btEffacer =
-        place(new CommandButton(QStringLiteral("Effacer"), this), placementOf("BtEffacer"));
+        place(new CommandButton(DiaryWords::effacerCaption(), this), placeOf("BtEffacer"));
     m_btValider =
-        place(new CommandButton(QStringLiteral("Valider"), this), placementOf("BtValider"));
+        place(new CommandButton(DiaryWords::validerCaption(), this), placeOf("BtValider"));
     m_btQuitter =
-        place(new CommandButton(QStringLiteral("Quitter"), this), placementOf("BtQuitter"));
+        place(new CommandButton(DiaryWords::quitterCaption(), this), placeOf("BtQuitter"));
     for (QPushButton *button : {m_btAnnuler, m_btEffacer, m_btValider, m_btQuitter})
         fitCaption(button);
     m_announcer = new Announcer(this);
@@ -141,11 +138,9 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
 
     // What a screen reader says of each control; a button says its caption, the box its day
     // (set at each day-load).
-    m_calendar1->setAccessibleName(QStringLiteral("Calendrier"));
-    m_calendar1->setAccessibleDescription(
-        QStringLiteral("Choisissez le jour dont la note s'affiche en dessous."));
-    m_text1->setAccessibleDescription(
-        QStringLiteral("Le texte de la note du jour choisi dans le calendrier."));
+    m_calendar1->setAccessibleName(DiaryWords::calendarName());
+    m_calendar1->setAccessibleDescription(DiaryWords::calendarDescription());
+    m_text1->setAccessibleDescription(DiaryWords::boxDescription());
 
     setTabOrder(m_text1, m_calendar1);
     setTabOrder(m_calendar1, m_btEffacer);
@@ -157,11 +152,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
     connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
-    connect(m_text1, &TextBox::spellingSettingNotSaved, this, [this] {
-        m_messenger.warn(QStringLiteral(
-            "Impossible d'enregistrer le choix « Vérifier l'orthographe » dans les réglages du "
-            "bureau (~/.config) : il vaut jusqu'à la fermeture d'Orvane."));
-    });
+    connect(m_text1, &TextBox::spellingSettingNotSaved, this,
+            [this] { m_messenger.warn(DiaryWords::spellingChoiceNotSaved()); });
     connect(m_btValider, &QPushButton::clicked, this, &FormOrvane::BtValider_Click);
     connect(m_btAnnuler, &QPushButton::clicked, this, &FormOrvane::BtAnnuler_Click);
     connect(m_btEffacer, &QPushButton::clicked, this, &FormOrvane::BtEffacer_Click);
@@ -187,12 +179,12 @@ void FormOrvane::Calendar1_Click()
     m_shownCoding = NoteCoding::Utf8;
     const bool folderFound = TakeSelectedDay();
     // Set only when the day changes: a screen reader says again a name set anew.
-    const QString boxName = QStringLiteral("Note du ") + m_dateText;
+    const QString boxName = DiaryWords::boxName(m_dateText);
     if (m_text1->accessibleName() != boxName)
         m_text1->setAccessibleName(boxName);
     if (!folderFound) {
         putInBox({});
-        warnNoFolder(QStringLiteral("Impossible de lire la note du "), false);
+        m_messenger.warn(DiaryWords::notReadNoFolder(m_dateText, m_folderProblem));
         return;
     }
     NoteStamp found;
@@ -200,21 +192,14 @@ void FormOrvane::Calendar1_Click()
         if (showNote())
             offerInterruptedSave();
         if (!m_otherNotePath.isEmpty())
-            m_messenger.warn(
-                QStringLiteral("Le %1 a deux notes : l'une porte son nom écrit en UTF-8, "
-                               "l'autre le même nom écrit en Windows-1252, comme Windows nomme "
-                               "les fichiers. Le journal montre la première ; la seconde est "
-                               "laissée telle quelle. Ouvrez-la avec un autre programme pour "
-                               "réunir les deux notes en une.")
-                    .arg(m_dateText));
+            m_messenger.warn(DiaryWords::twoNotes(m_dateText));
         return;
     }
     putInBox({});
     // A look that failed does not show that there is no note: one may lie there, unseen.
     if (found.lookFailed()) {
-        m_messenger.warn(readWarning(m_notePath));
-        markUnreadable(found.problem() +
-                       QStringLiteral(" Choisissez de nouveau le jour pour la relire."));
+        m_messenger.warn(DiaryWords::readWarning(m_notePath));
+        markUnreadable(DiaryWords::readAgain(found.problem()));
         return;
     }
     m_shownPath = m_notePath;
@@ -230,61 +215,47 @@ void FormOrvane::Text1_Change()
 void FormOrvane::BtValider_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'enregistrer la note du "), true);
+        m_messenger.warn(DiaryWords::notSavedNoFolder(m_dateText, m_folderProblem));
         return;
     }
-    const QString failed = QStringLiteral("Impossible d'enregistrer le fichier ") + m_notePath;
     // An empty box in front of a note that could not be read is not that note's new text.
     if (m_notePath == m_unreadableNote) {
-        m_messenger.warn(failed +
-                         QStringLiteral("\nCette note n'a pas pu être lue ; elle est laissée "
-                                        "telle quelle. ") +
-                         m_unreadableProblem + u'\n' + TypingKept);
+        m_messenger.warn(
+            DiaryWords::saveFailed(m_notePath, DiaryWords::unreadableKept(m_unreadableProblem)));
         return;
     }
     NoteStamp found;
     NoteExists(m_notePath, &found);
     if (found.lookFailed()) {
-        m_messenger.warn(failed + u'\n' + found.problem() +
-                         QStringLiteral(" Rien n'a été modifié.\n") + TypingKept);
+        m_messenger.warn(
+            DiaryWords::saveFailed(m_notePath, DiaryWords::nothingChanged(found.problem())));
         return;
     }
-    if (!stillAsShown(found, QStringLiteral("enregistrer le texte de la zone de saisie à sa place"),
-                      QStringLiteral("Remplacer quand même")))
+    if (!stillAsShown(found, NoteAction::Save))
         return;
     try {
         const SaveResult result = SaveNote(m_notePath, m_text1->text(), m_shownCoding);
         // The diary's own save is what the box now stands for.
-        const bool written = result.stamp.kind() != NoteStamp::Kind::NotLooked;
+        const bool written = result.stamp.seen() != NoteStamp::Seen::NotLooked;
         if (written) {
             m_shownPath = m_notePath;
             m_shownStamp = result.stamp;
             m_shownCoding = result.coding;
         }
         if (!result.saved) {
-            m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
+            m_messenger.warn(DiaryWords::saveFailed(m_notePath, result.reason));
         } else {
-            m_announcer->announce(QStringLiteral("Note enregistrée"));
+            m_announcer->announce(DiaryWords::savedAnnouncement());
             // The note's rights were not kept: the user must know who may read it now.
             if (!result.notice.isEmpty())
-                m_messenger.warn(m_notePath + u'\n' + result.notice);
+                m_messenger.warn(DiaryWords::savedWithNotice(m_notePath, result.notice));
         }
         // Once: the note is in UTF-8 from now on.
         if (written && result.becameUtf8)
-            m_messenger.warn(
-                QStringLiteral("La note du %1 est désormais enregistrée en UTF-8, comme les "
-                               "nouvelles notes du journal, et non plus en Windows-1252, le "
-                               "codage des notes écrites sous Windows : celui-ci ne peut pas "
-                               "garder tel quel tout son texte. Le journal la montre comme "
-                               "avant ; un ancien programme de Windows pourrait en montrer mal "
-                               "les accents.")
-                    .arg(m_dateText));
+            m_messenger.warn(DiaryWords::nowUtf8(m_dateText));
     } catch (const std::bad_alloc &) {
         // The box's text, its conversion or its writing found too little memory.
-        m_messenger.warn(failed +
-                         QStringLiteral("\nLa mémoire manque pour préparer la note ; rien n'a "
-                                        "été modifié. Fermez d'autres programmes.\n") +
-                         TypingKept);
+        m_messenger.warn(DiaryWords::saveFailed(m_notePath, DiaryWords::noMemoryToSave()));
     }
     markNoteDays();
 }
@@ -297,29 +268,27 @@ void FormOrvane::BtAnnuler_Click()
 void FormOrvane::BtEffacer_Click()
 {
     if (!TakeSelectedDay()) {
-        warnNoFolder(QStringLiteral("Impossible d'effacer la note du "), true);
+        m_messenger.warn(DiaryWords::notErasedNoFolder(m_dateText, m_folderProblem));
         return;
     }
-    const QString failed = QStringLiteral("Impossible d'effacer le fichier ") + m_notePath;
     NoteStamp found;
     NoteExists(m_notePath, &found);
     if (found.lookFailed()) {
-        m_messenger.warn(failed + u'\n' + found.problem() +
-                         QStringLiteral(" Rien n'a été effacé.\n") + TypingKept);
+        m_messenger.warn(
+            DiaryWords::eraseFailed(m_notePath, DiaryWords::nothingErased(found.problem())));
         return;
     }
     // A note that could not be read can still be erased: the user knows it was not shown.
-    if (found.isNote() && m_notePath != m_unreadableNote &&
-        !stillAsShown(found, QStringLiteral("l'effacer"), QStringLiteral("Effacer quand même")))
+    if (found.isNote() && m_notePath != m_unreadableNote && !stillAsShown(found, NoteAction::Erase))
         return;
     const EraseResult result = EraseNote(m_notePath);
     switch (result.status) {
     case EraseResult::Status::Erased:
         Calendar1_Click();
-        m_announcer->announce(QStringLiteral("Note effacée"));
+        m_announcer->announce(DiaryWords::erasedAnnouncement());
         break;
     case EraseResult::Status::Failed:
-        m_messenger.warn(failed + u'\n' + result.reason + u'\n' + TypingKept);
+        m_messenger.warn(DiaryWords::eraseFailed(m_notePath, result.reason));
         break;
     case EraseResult::Status::NoNote:
         break;
@@ -336,7 +305,7 @@ bool FormOrvane::TakeSelectedDay()
 {
     m_selectedDate = m_calendar1->value();
     const FolderLookup folder = m_noteFolder();
-    NoteLocation location = folder.found() ? FindNote(m_selectedDate, folder.path)
+    NoteLocation location = folder.found() ? findNote(m_selectedDate, folder.path)
                                            : NotePathFor(m_selectedDate, folder.path);
     m_dateText = std::move(location.dateText);
     m_notePath = folder.found() ? std::move(location.notePath) : QString();
@@ -363,23 +332,21 @@ bool FormOrvane::showNote()
 
 void FormOrvane::offerInterruptedSave()
 {
-    const InterruptedSave interrupted = FindInterruptedSave(m_notePath);
-    if (interrupted.kind == InterruptedSave::Kind::None)
+    const InterruptedSave interrupted = findInterruptedSave(m_notePath);
+    if (interrupted.found == InterruptedSave::Found::None)
         return;
-    const QString what =
-        QStringLiteral("Une sauvegarde de la note du %1 a été interrompue avant sa fin : la note "
-                       "peut être incomplète. Le texte entier de cette sauvegarde est resté dans "
-                       "le fichier caché « %2 » de son dossier.")
-            .arg(m_dateText, interrupted.fileName);
-    if (interrupted.kind == InterruptedSave::Kind::Unreadable) {
-        m_messenger.warn(what + u' ' + interrupted.problem);
+    if (interrupted.found == InterruptedSave::Found::Unseen) {
+        m_messenger.warn(DiaryWords::interruptedSaveUnseen(m_dateText, interrupted.fileName,
+                                                           interrupted.problem));
         return;
     }
-    if (!m_messenger.ask(what + QStringLiteral("\n\nVoulez-vous reprendre ce texte ? Il prend "
-                                               "alors la place de la note. Si vous le laissez, la "
-                                               "note et ce fichier restent tels quels."),
-                         QStringLiteral("Reprendre le texte"),
-                         QStringLiteral("Laisser le fichier")))
+    if (interrupted.found == InterruptedSave::Found::Unreadable) {
+        m_messenger.warn(DiaryWords::interruptedSaveUnreadable(m_dateText, interrupted.fileName,
+                                                               interrupted.problem));
+        return;
+    }
+    if (!m_messenger.ask(DiaryWords::takeInterruptedText(m_dateText, interrupted.fileName),
+                         DiaryWords::takeTextCaption(), DiaryWords::leaveFileCaption()))
         return;
     // Taken as if typed, and saved at once: the note then holds it, and the hidden file goes.
     putInBox(interrupted.text);
@@ -401,41 +368,30 @@ void FormOrvane::markUnreadable(const QString &problem)
     m_unreadableProblem = problem;
 }
 
-bool FormOrvane::stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn)
+bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
 {
     // A day shown without a note, or not shown at all (the calendar moved without a load), has
     // nothing to lose where there is still no note.
     const NoteStamp shown = m_shownPath == m_notePath ? m_shownStamp : NoteStamp::noNote();
     // Decided on the note's bytes, never on its times.
-    const NoteStamp now = found.isNote() ? ReadNoteStamp(m_notePath) : found;
+    const NoteStamp now = found.isNote() ? readNoteStamp(m_notePath) : found;
     if (now == shown)
         return true;
-    QString what;
-    if (now.isNote() && !now.bytesKnown())
-        what = QStringLiteral("La note du %1 ne peut pas être relue pour voir si un autre "
-                              "programme l'a modifiée depuis qu'elle est affichée.");
+    DiaryWords::NoteChange change = DiaryWords::NoteChange::Modified;
+    // A look or a read that failed says nothing of a change, only of its own cause.
+    if (now.lookFailed() || (now.isNote() && !now.bytesKnown()))
+        change = DiaryWords::NoteChange::Unverifiable;
     else if (m_shownPath != m_notePath)
-        what = QStringLiteral("La note du %1 n'est pas celle que montre la zone de saisie.");
+        change = DiaryWords::NoteChange::NotShown;
     else if (!shown.isNote())
-        what = QStringLiteral("Une note du %1 a été créée par un autre programme depuis que ce "
-                              "jour est affiché.");
+        change = DiaryWords::NoteChange::Created;
     else if (!found.isNote())
-        what = QStringLiteral("La note du %1 a été effacée par un autre programme depuis qu'elle "
-                              "est affichée.");
-    else
-        what = QStringLiteral("La note du %1 a été modifiée par un autre programme depuis "
-                              "qu'elle est affichée.");
-    return m_messenger.ask(what.arg(m_dateText) + QStringLiteral("\n\nVoulez-vous quand même ") +
-                               action +
-                               QStringLiteral(" ? Si vous la laissez, elle reste telle quelle "
-                                              "et votre texte reste dans la zone de saisie."),
-                           goOn, QStringLiteral("Laisser la note"));
-}
-
-void FormOrvane::warnNoFolder(const QString &action, bool typingKept)
-{
-    m_messenger.warn(action + m_dateText + QStringLiteral(".\n") + m_folderProblem +
-                     (typingKept ? u'\n' + TypingKept : QString()));
+        change = DiaryWords::NoteChange::Erased;
+    if (action == NoteAction::Save)
+        return m_messenger.ask(DiaryWords::saveAnyway(change, m_dateText, now.error()),
+                               DiaryWords::replaceAnywayCaption(), DiaryWords::leaveNoteCaption());
+    return m_messenger.ask(DiaryWords::eraseAnyway(change, m_dateText, now.error()),
+                           DiaryWords::eraseAnywayCaption(), DiaryWords::leaveNoteCaption());
 }
 
 void FormOrvane::markNoteDays()
@@ -446,7 +402,7 @@ void FormOrvane::markNoteDays()
     if (folder.found()) {
         noteDays = m_calendar1->shownDays();
         noteDays.removeIf(
-            [&folder](QDate day) { return !NoteExists(FindNote(day, folder.path).notePath); });
+            [&folder](QDate day) { return !NoteExists(findNote(day, folder.path).notePath); });
     }
     m_calendar1->setMarkedDays(noteDays);
 }

@@ -47,12 +47,10 @@ private:
     // Puts text into the box, and hands back the memory of a much larger text it replaced.
     void putInBox(const QString &text);
     void markUnreadable(const QString &problem);
+    enum class NoteAction { Save, Erase };
     // Whether the note now at NotePath (found, its bytes read again) holds what the box was
-    // filled from, or the user says to go on anyway (goOn, the caption of the button that does
-    // it).
-    bool stillAsShown(const NoteStamp &found, const QString &action, const QString &goOn);
-    // typingKept: the action left typing in the box, which the user may want to keep.
-    void warnNoFolder(const QString &action, bool typingKept);
+    // filled from, or the user says to go on with action anyway.
+    bool stillAsShown(const NoteStamp &found, NoteAction action);
     // Bolds the calendar's shown days that have a note.
     void markNoteDays();
     void setPendingEdit(bool pending);

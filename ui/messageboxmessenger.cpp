@@ -1,5 +1,7 @@
 #include "messageboxmessenger.h"
 
+#include "windowwords.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,7 +50,7 @@ bool MessageBoxMessenger::ask(const QString &text, const QString &goOn, const QS
     // The question's answer decides what the caller does next: it is asked now, after what was
     // raised before it.
     showWarnings();
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Warning, DiaryWords::diaryTitle(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     readWhole(box);
     const QPushButton *goOnButton = box.addButton(goOn, QMessageBox::DestructiveRole);
@@ -69,7 +71,7 @@ void MessageBoxMessenger::showWarnings()
     while (!m_warnings.isEmpty()) {
         // At start-up no window is shown yet and the box stands alone; later it sits on the
         // diary.
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), m_warnings.takeFirst(),
+        QMessageBox box(QMessageBox::Warning, DiaryWords::diaryTitle(), m_warnings.takeFirst(),
                         QMessageBox::Ok, QApplication::activeWindow());
         readWhole(box);
         box.exec();

@@ -1,4 +1,5 @@
 #include "diary.h"
+#include "frenchdate.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
 #include "notenaming.h"
@@ -222,7 +223,7 @@ void TestAccessibility::dayGridIsATableOfDays()
             QVERIFY(cell);
             QCOMPARE(cell->role(), QAccessible::Cell);
             QVERIFY(!cell->tableCellInterface());
-            const QString day = frenchLongDate(shown.at(row * 7 + column));
+            const QString day = DiaryWords::frenchLongDate(shown.at(row * 7 + column));
             QVERIFY2(cell->text(QAccessible::Name).startsWith(day), qPrintable(day));
         }
     }
@@ -308,7 +309,7 @@ void TestAccessibility::todayIsSaidToBeToday()
     m_diary.emplace(m_noteFolder, Clock(now));
     m_diary->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_diary->window));
-    const QString spoken = frenchLongDate(today);
+    const QString spoken = DiaryWords::frenchLongDate(today);
     const auto todayCell = [this, today]() -> QAccessibleInterface * {
         const QList<QDate> days = calendar()->shownDays();
         const int position = int(days.indexOf(today));

@@ -5,7 +5,7 @@
 #include "notelimits.h"
 #include "notewriter.h"
 #include "permissionsguard.h"
-#include "systemerror.h"
+#include "systemwords.h"
 #include "testchild.h"
 #include "testdays.h"
 #include "testfiles.h"
@@ -315,7 +315,7 @@ void TestNoteFaults::leftoverSaid()
     QCOMPARE(names.size(), 1);
     QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")) &&
                  warning.contains(QStringLiteral("« ") + names.first() + QStringLiteral(" »")) &&
-                 warning.contains(systemErrorText(fault.error)),
+                 warning.contains(DiaryWords::systemError(fault.error)),
              qPrintable(warning));
     QCOMPARE(folder.read(Today), existing ? std::optional(OldNote) : std::nullopt);
     QVERIFY(diary.pendingEdit());
@@ -523,7 +523,7 @@ void TestNoteFaults::newContentKeptOnDisk()
     QVERIFY2(!warning.contains(QStringLiteral("Rien n'a été modifié")), qPrintable(warning));
     // The cause is the failure's own.
     const int error = faults.isEmpty() ? EPERM : faults.last().error;
-    QVERIFY2(warning.contains(systemErrorText(error)), qPrintable(warning));
+    QVERIFY2(warning.contains(DiaryWords::systemError(error)), qPrintable(warning));
     QStringList names = folder.names();
     names.removeOne(noteName);
     QCOMPARE(names.size(), 1);

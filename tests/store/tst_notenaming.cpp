@@ -268,7 +268,7 @@ void TestNoteNaming::windowsName()
     QVERIFY(make(QFileInfo(utf8.notePath).fileName().toUtf8(), atUtf8Name));
     QVERIFY(make(windowsName, atWindowsName));
 
-    const NoteLocation found = FindNote(day, folder.path());
+    const NoteLocation found = findNote(day, folder.path());
     QCOMPARE(found.dateText, utf8.dateText);
     QCOMPARE(found.notePath, windowsNameIsTheNote ? windowsPath : utf8.notePath);
     QCOMPARE(found.otherNotePath, otherNote ? windowsPath : QString());

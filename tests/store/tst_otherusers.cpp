@@ -1,6 +1,7 @@
 #include "noteentry.h"
 #include "notewriter.h"
 #include "readfile.h"
+#include "readwords.h"
 #include "recordingmessenger.h"
 #include "testfiles.h"
 
@@ -166,7 +167,7 @@ void TestOtherUsers::linkAtTheNotesName()
         QCOMPARE(TestFiles::mode(note), mode_t(0));
         return;
     }
-    const QByteArray refusal = foreignLinkReason().toUtf8();
+    const QByteArray refusal = DiaryWords::foreignLink().toUtf8();
     QVERIFY2(lines[0].startsWith("refused " + refusal), answer->constData());
     QCOMPARE(lines[1], "unreadable " + QStringLiteral("Impossible de lire le fichier ").toUtf8() +
                            QFile::encodeName(note));

@@ -334,7 +334,7 @@ void TestReadFile::changedWhileRead()
     }
     QCOMPARE(messenger.warnings, QStringList());
     QCOMPARE(text, QString::fromLatin1(*result));
-    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    QCOMPARE(read.stamp, readNoteStamp(path));
 }
 
 // The stamp stands for the bytes read: it matches the note as long as they are the same, whatever
@@ -348,7 +348,7 @@ void TestReadFile::stampOfTheFileRead()
     NoteRead read;
     QVERIFY(ReadFileText(path, messenger, &read));
     QVERIFY(read.stamp.isNote());
-    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    QCOMPARE(read.stamp, readNoteStamp(path));
     QCOMPARE(read.stamp, NoteStamp::ofBytes("abc\r\n"));
     QVERIFY(read.problem.isEmpty());
     // A look that reads nothing knows no bytes.
@@ -361,15 +361,15 @@ void TestReadFile::stampOfTheFileRead()
     QFile note(path);
     QVERIFY(note.open(QIODevice::ReadWrite));
     QVERIFY(note.setFileTime(time.addDays(1), QFileDevice::FileModificationTime));
-    QCOMPARE(read.stamp, ReadNoteStamp(path));
+    QCOMPARE(read.stamp, readNoteStamp(path));
     // Other bytes of the same size, the time put back.
     QVERIFY(note.write("abd") == 3 && note.flush());
     QVERIFY(note.setFileTime(time, QFileDevice::FileModificationTime));
     note.close();
     QCOMPARE(QFileInfo(path).lastModified(), time);
-    QVERIFY(read.stamp != ReadNoteStamp(path));
+    QVERIFY(read.stamp != readNoteStamp(path));
     QVERIFY(QFile::remove(path));
-    QCOMPARE(ReadNoteStamp(path), NoteStamp::noNote());
+    QCOMPARE(readNoteStamp(path), NoteStamp::noNote());
 }
 
 // A read that fails, or a look at the note's name that fails, is never taken for a short note.

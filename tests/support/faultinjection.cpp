@@ -26,6 +26,13 @@ struct Fault
     int skip;
 };
 
+struct Shortening
+{
+    FaultInjection::Call call;
+    qint64 bytes;
+    int skip;
+};
+
 struct State
 {
     std::recursive_mutex mutex;
@@ -33,6 +40,7 @@ struct State
     QSet<int> descriptors;   // opened in the folder
     QSet<int> folderHandles; // the folder itself
     QList<Fault> faults;
+    QList<Shortening> shortenings;
     QMap<FaultInjection::Call, int> lasting;
     QList<FaultInjection::Call> calls;
     qsizetype killAt = -1;
@@ -41,6 +49,7 @@ struct State
     std::optional<QByteArray> swapBytes;
     bool loseRenamed = false;
     std::function<void()> beforeRead;
+    std::function<bool(QByteArrayView)> passes;
     bool inAction = false;
 };
 
@@ -55,14 +64,20 @@ template <typename Function> Function real(const char *name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+// Whether a file of the folder called name (a path relative to it) is left alone.
+bool passing(QByteArrayView name)
+{
+    return state().passes && !name.contains('/') && state().passes(name);
+}
+
 bool inFolder(const char *path)
 {
     const QByteArray &folder = state().folder;
     if (folder.isEmpty() || !path)
         return false;
     const QByteArrayView p(path);
-    return p == folder ||
-           (p.startsWith(folder) && p.size() > folder.size() && p[folder.size()] == '/');
+    return p == folder || (p.startsWith(folder) && p.size() > folder.size() &&
+                           p[folder.size()] == '/' && !passing(p.sliced(folder.size() + 1)));
 }
 
 bool watched(int fd)
@@ -74,7 +89,7 @@ bool watchedAt(int dirfd, const char *path)
 {
     if (path && path[0] == '/')
         return inFolder(path);
-    return watched(dirfd);
+    return watched(dirfd) && !(path && passing(path));
 }
 
 // Records the call; true when it must fail, with errno set.
@@ -100,6 +115,23 @@ bool failing(FaultInjection::Call call)
         return true;
     }
     return false;
+}
+
+// How many bytes of count the call may move, after a shortening asked for.
+size_t allowed(FaultInjection::Call call, size_t count)
+{
+    QList<Shortening> &shortenings = state().shortenings;
+    for (qsizetype i = 0; i < shortenings.size(); ++i) {
+        Shortening &shortening = shortenings[i];
+        if (shortening.call != call)
+            continue;
+        if (shortening.skip-- > 0)
+            return count;
+        const size_t bytes = size_t(shortening.bytes);
+        shortenings.removeAt(i);
+        return qMin(count, bytes);
+    }
+    return count;
 }
 
 void opened(int fd, bool folder)
@@ -193,6 +225,32 @@ mode_t modeArgument(int flags, va_list arguments)
                                                                  : 0;
 }
 
+// A read or pread of count bytes from fd, which realRead makes for the bytes it may move.
+template <typename RealRead> ssize_t readIn(int fd, size_t count, const RealRead &realRead)
+{
+    {
+        const std::lock_guard lock(state().mutex);
+        State &s = state();
+        if (watched(fd) && s.beforeRead && !s.inAction) {
+            s.inAction = true;
+            s.beforeRead();
+            s.inAction = false;
+        }
+        if (watched(fd)) {
+            if (failing(FaultInjection::Call::Read))
+                return -1;
+            count = allowed(FaultInjection::Call::Read, count);
+            if (s.readLimit >= 0)
+                count = size_t(qBound<qint64>(0, s.readLimit - s.readSoFar, qint64(count)));
+            const ssize_t done = count ? realRead(count) : 0;
+            s.readSoFar += qMax<ssize_t>(done, 0);
+            return done;
+        }
+    }
+    // Unwatched reads may block (Qt's pipes): never while holding the lock.
+    return realRead(count);
+}
+
 } // namespace
 
 namespace FaultInjection {
@@ -202,6 +260,12 @@ void watch(const QByteArray &folder)
     const std::lock_guard lock(state().mutex);
     reset();
     state().folder = folder;
+}
+
+void passThrough(const std::function<bool(QByteArrayView name)> &passes)
+{
+    const std::lock_guard lock(state().mutex);
+    state().passes = passes;
 }
 
 void fail(Call call, int error, int skip)
@@ -247,10 +311,16 @@ void beforeRead(const std::function<void()> &action)
     state().beforeRead = action;
 }
 
+void shorten(Call call, qint64 bytes, int skip)
+{
+    const std::lock_guard lock(state().mutex);
+    state().shortenings.append({call, bytes, skip});
+}
+
 qsizetype pendingFaults()
 {
     const std::lock_guard lock(state().mutex);
-    return state().faults.size();
+    return state().faults.size() + state().shortenings.size();
 }
 
 QList<Call> calls()
@@ -267,6 +337,7 @@ void reset()
     s.descriptors.clear();
     s.folderHandles.clear();
     s.faults.clear();
+    s.shortenings.clear();
     s.lasting.clear();
     s.calls.clear();
     s.killAt = -1;
@@ -274,6 +345,7 @@ void reset()
     s.swapBytes.reset();
     s.loseRenamed = false;
     s.beforeRead = nullptr;
+    s.passes = nullptr;
 }
 
 } // namespace FaultInjection
@@ -322,8 +394,13 @@ ssize_t write(int fd, const void *buffer, size_t count)
     static const auto realWrite = real<ssize_t (*)(int, const void *, size_t)>("write");
     {
         const std::lock_guard lock(state().mutex);
-        if (watched(fd) && failing(FaultInjection::Call::Write))
-            return -1;
+        if (watched(fd)) {
+            if (failing(FaultInjection::Call::Write))
+                return -1;
+            count = allowed(FaultInjection::Call::Write, count);
+            if (count == 0)
+                return 0;
+        }
     }
     return realWrite(fd, buffer, count);
 }
@@ -331,27 +408,23 @@ ssize_t write(int fd, const void *buffer, size_t count)
 ssize_t read(int fd, void *buffer, size_t count)
 {
     static const auto realRead = real<ssize_t (*)(int, void *, size_t)>("read");
-    {
-        const std::lock_guard lock(state().mutex);
-        State &s = state();
-        if (watched(fd) && s.beforeRead && !s.inAction) {
-            s.inAction = true;
-            s.beforeRead();
-            s.inAction = false;
-        }
-        if (watched(fd)) {
-            if (failing(FaultInjection::Call::Read))
-                return -1;
-            if (s.readLimit >= 0) {
-                count = size_t(qBound<qint64>(0, s.readLimit - s.readSoFar, qint64(count)));
-                const ssize_t done = count ? realRead(fd, buffer, count) : 0;
-                s.readSoFar += qMax<ssize_t>(done, 0);
-                return done;
-            }
-        }
-    }
-    // Unwatched reads may block (Qt's pipes): never while holding the lock.
-    return realRead(fd, buffer, count);
+    return readIn(fd, count, [fd, buffer](size_t bytes) { return realRead(fd, buffer, bytes); });
+}
+
+ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
+{
+    static const auto realPread = real<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    return readIn(fd, count, [fd, buffer, offset](size_t bytes) {
+        return realPread(fd, buffer, bytes, offset);
+    });
+}
+
+ssize_t pread64(int fd, void *buffer, size_t count, off64_t offset)
+{
+    static const auto realPread64 = real<ssize_t (*)(int, void *, size_t, off64_t)>("pread64");
+    return readIn(fd, count, [fd, buffer, offset](size_t bytes) {
+        return realPread64(fd, buffer, bytes, offset);
+    });
 }
 
 int ftruncate(int fd, off_t length)
@@ -568,6 +641,39 @@ int fstatat64(int dirfd, const char *path, struct stat64 *status, int flags)
             return -1;
     }
     return realFstatat64(dirfd, path, status, flags);
+}
+
+int fstat(int fd, struct stat *status)
+{
+    static const auto realFstat = real<int (*)(int, struct stat *)>("fstat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fstat))
+            return -1;
+    }
+    return realFstat(fd, status);
+}
+
+int fstat64(int fd, struct stat64 *status)
+{
+    static const auto realFstat64 = real<int (*)(int, struct stat64 *)>("fstat64");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watched(fd) && failing(FaultInjection::Call::Fstat))
+            return -1;
+    }
+    return realFstat64(fd, status);
+}
+
+int faccessat(int dirfd, const char *path, int mode, int flags)
+{
+    static const auto realFaccessat = real<int (*)(int, const char *, int, int)>("faccessat");
+    {
+        const std::lock_guard lock(state().mutex);
+        if (watchedAt(dirfd, path) && failing(FaultInjection::Call::Access))
+            return -1;
+    }
+    return realFaccessat(dirfd, path, mode, flags);
 }
 
 DIR *opendir(const char *path)

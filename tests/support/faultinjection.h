@@ -17,8 +17,8 @@ enum class Call {
     OpenFile,    // any other open of a file in the folder
     LookUp,      // open with O_PATH: a look at what a name is, which reads nothing
     Write,
-    Truncate, // ftruncate
-    Read,
+    Truncate,  // ftruncate
+    Read,      // read or pread
     Fdatasync, // fdatasync of a file: content only
     Fsync,     // fsync of a file: content, mode and owner
     FsyncFolder,
@@ -33,10 +33,15 @@ enum class Call {
     ListFolder,
     Stat,   // stat of a name in the folder
     StatAt, // fstatat of a name in the folder
+    Fstat,  // fstat of a file open in the folder
+    Access, // faccessat of a name in the folder
 };
 
 // Watches folder (an absolute path) from now on; forgets every earlier folder, fault and call.
 void watch(const QByteArray &folder);
+// Calls on the files of the watched folder whose name passes says yes to go straight through,
+// unrecorded (other days' notes, which the window looks at for its marks); until reset.
+void passThrough(const std::function<bool(QByteArrayView name)> &passes);
 // The next call of this kind in the watched folder fails with error, after skip of them passed.
 // A failed close still releases its descriptor, as on Linux; a failed read delivers nothing.
 void fail(Call call, int error, int skip = 0);
@@ -49,6 +54,10 @@ void loseAtRename();
 // The process kills itself (SIGKILL) just before its call number index (from 0) in the watched
 // folder, as a crash or a power cut would stop it there.
 void killAt(qsizetype index);
+// The next read or write (call) in the watched folder, after skip of them passed, moves at most
+// bytes bytes: a short read or write, or with 0 a read that finds the end of the file early or a
+// write that writes nothing.
+void shorten(Call call, qint64 bytes, int skip = 0);
 // Every call of this kind in the watched folder fails with error until reset.
 void failAlways(Call call, int error);
 // Reads in the watched folder deliver at most this many bytes each, then end of file.

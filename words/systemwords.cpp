@@ -1,9 +1,11 @@
-#include "systemerror.h"
+#include "systemwords.h"
 
 #include <cerrno>
 #include <cstring>
 
-QString systemErrorText(int error)
+namespace DiaryWords {
+
+QString systemError(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -66,3 +68,15 @@ QString systemErrorText(int error)
                QString::fromLocal8Bit(std::strerror(error)) + u')';
     }
 }
+
+QString failedBecause(const QString &what, int error)
+{
+    return what + QStringLiteral(" : ") + systemError(error) + u'.';
+}
+
+QString causeInBrackets(int error)
+{
+    return error != 0 ? QStringLiteral(" (") + systemError(error) + u')' : QString();
+}
+
+} // namespace DiaryWords

@@ -1,4 +1,4 @@
-#include "systemerror.h"
+#include "systemwords.h"
 
 #include <QTest>
 
@@ -7,7 +7,7 @@
 
 // The causes the user reads are plain French; the system's own words, when they are given, come
 // after them in brackets, never alone.
-class TestSystemError : public QObject
+class TestSystemWords : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void plainWords();
 };
 
-void TestSystemError::plainWords_data()
+void TestSystemWords::plainWords_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("said");
@@ -28,15 +28,15 @@ void TestSystemError::plainWords_data()
         << EPROTO << QStringLiteral("le système a refusé l'opération (");
 }
 
-void TestSystemError::plainWords()
+void TestSystemWords::plainWords()
 {
     QFETCH(int, error);
     QFETCH(QString, said);
-    const QString text = systemErrorText(error);
+    const QString text = DiaryWords::systemError(error);
     QVERIFY2(text.startsWith(said), qPrintable(text));
     const QString system = QString::fromLocal8Bit(std::strerror(error));
     QVERIFY2(!text.contains(system) || text.endsWith(u'(' + system + u')'), qPrintable(text));
 }
 
-QTEST_GUILESS_MAIN(TestSystemError)
-#include "tst_systemerror.moc"
+QTEST_GUILESS_MAIN(TestSystemWords)
+#include "tst_systemwords.moc"
