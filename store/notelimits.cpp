@@ -75,7 +75,8 @@ NoteShape NoteShape::of(QByteArrayView bytes)
 
 bool NoteShape::fits() const
 {
-    return bytes <= MaximumNoteSize && cost(*this) <= MaximumCost;
+    // Every note costs at least its bytes and one line: none above MaximumNoteSize fits.
+    return cost(*this) <= MaximumCost;
 }
 
 qint64 NoteShape::boxMemory() const

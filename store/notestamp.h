@@ -49,7 +49,7 @@ public:
     bool lookFailed() const { return m_seen == Seen::LookFailed; }
     // A note whose bytes are known.
     bool bytesKnown() const { return isNote() && !m_digest.isEmpty(); }
-    // Why the look failed, in French ("permission refusée"); empty when it did not.
+    // Why the look failed, in French (see DiaryWords::lookFailed); empty when it did not.
     QString problem() const;
     // The errno of the failed look or read, else 0.
     int error() const { return m_error; }

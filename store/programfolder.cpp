@@ -14,8 +14,6 @@
 namespace {
 
 constexpr char SelfLink[] = "/proc/self/exe";
-// What the system adds to the executable's path once its file is removed or replaced.
-constexpr QByteArrayView Deleted(" (deleted)");
 
 FolderLookup notFoundAnyMore()
 {
@@ -108,12 +106,10 @@ FolderSource programFolder()
         const std::optional<Identity> now = identityOf(folder);
         if (now == identity)
             return {CodePage::toText(folder), {}};
-        // Moved: the system follows the executable, or what was its file, to its new place.
+        // Moved: the system follows the executable, or what was its file, to its new place. A
+        // file removed or replaced has " (deleted)" after its name, which its folder leaves out.
         int lookError = 0;
-        QByteArray moved = executablePath(&lookError);
-        if (moved.endsWith(Deleted))
-            moved.chop(Deleted.size());
-        const QByteArray movedFolder = folderOf(moved);
+        const QByteArray movedFolder = folderOf(executablePath(&lookError));
         if (lookError == 0 && identityOf(movedFolder) == identity)
             return {CodePage::toText(movedFolder), {}};
         // Mounted again: another folder at the same path, holding this very program.

@@ -11,6 +11,7 @@
 #include "notewriter.h"
 #include "readfile.h"
 #include "readwords.h"
+#include "savewords.h"
 #include "textbox.h"
 #include "windowwords.h"
 

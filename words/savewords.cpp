@@ -42,8 +42,6 @@ QString stepText(NoteStep step)
     return {};
 }
 
-const QString NothingChanged = QStringLiteral("Rien n'a été modifié.");
-
 // "« marie »", or the number where the system knows no name.
 QString quotedName(const char *name, unsigned id)
 {
@@ -54,6 +52,11 @@ QString quotedName(const char *name, unsigned id)
 
 } // namespace
 
+QString nothingChanged(const QString &problem)
+{
+    return problem + QStringLiteral(" Rien n'a été modifié.");
+}
+
 QString stepFailed(NoteStep step, int error)
 {
     return failedBecause(stepText(step), error);
@@ -61,7 +64,7 @@ QString stepFailed(NoteStep step, int error)
 
 QString stepFailedUnchanged(NoteStep step, int error)
 {
-    return stepFailed(step, error) + u' ' + NothingChanged;
+    return nothingChanged(stepFailed(step, error));
 }
 
 QString stepFailedLeftBehind(NoteStep step, int error, const QString &leftName)
@@ -155,9 +158,9 @@ QString madePrivate(const char *groupName, unsigned group)
 
 QString tooLargeToSave(const QString &limits)
 {
-    return QStringLiteral("La note deviendrait trop grande pour que le journal puisse la relire : "
-                          "une note peut faire ") +
-           limits + QStringLiteral(". ") + NothingChanged;
+    return nothingChanged(QStringLiteral("La note deviendrait trop grande pour que le journal "
+                                         "puisse la relire : une note peut faire ") +
+                          limits + u'.');
 }
 
 QString folderRefusesFile(int error)
@@ -193,8 +196,9 @@ QString createdByAnother()
 
 QString nameRefused(int error)
 {
-    return QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom de la note") +
-           causeInBrackets(error) + QStringLiteral(". ") + NothingChanged;
+    return nothingChanged(
+        QStringLiteral("Le système de fichiers de ce disque n'accepte pas le nom de la note") +
+        causeInBrackets(error) + u'.');
 }
 
 QString replacedAtOnce()
@@ -217,13 +221,13 @@ QString keptAside(int error, const QString &keptAs)
 
 QString earlierSaveWaiting(const QString &keptAs)
 {
-    return QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette note dans "
-                          "le fichier caché « ") +
-           keptAs +
-           QStringLiteral(" » du même dossier, dont le journal a besoin pour écrire la note sans "
-                          "risque ; il ne l'écrase pas. Choisissez de nouveau le jour pour "
-                          "reprendre ce texte, ou supprimez ce fichier. ") +
-           NothingChanged;
+    return nothingChanged(
+        QStringLiteral("Une sauvegarde interrompue a laissé un autre texte de cette note dans le "
+                       "fichier caché « ") +
+        keptAs +
+        QStringLiteral(" » du même dossier, dont le journal a besoin pour écrire la note sans "
+                       "risque ; il ne l'écrase pas. Choisissez de nouveau le jour pour reprendre "
+                       "ce texte, ou supprimez ce fichier."));
 }
 
 QString lostInReplacing(int error)

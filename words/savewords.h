@@ -7,23 +7,28 @@
 // still in the box, the window adds (see saveFailed).
 namespace DiaryWords {
 
-// A step of a save or an erase that the system can refuse, as the sentences below name it.
+// A step of a save or an erase that the system can refuse: examining the note, opening its
+// folder, creating it, preparing the file of its new text, taking another user's note, keeping
+// its owner, mode or attributes, writing it, having the disk confirm it, putting it in place,
+// preparing the text, erasing the note.
 enum class NoteStep {
-    Examine,        // "La note ne peut pas être examinée"
-    OpenFolder,     // "Le dossier de la note ne peut pas être ouvert"
-    Create,         // "La note ne peut pas être créée dans son dossier"
-    PrepareFile,    // "Le fichier du nouveau texte ne peut pas être préparé"
-    OtherUsersNote, // "La note appartient à un autre utilisateur"
-    KeepOwner,      // "Le propriétaire ou le groupe de la note ne peuvent pas être gardés"
-    KeepMode,       // "Les droits d'accès de la note ne peuvent pas être gardés"
-    KeepAttributes, // "La liste d'accès ou les attributs de la note ne peuvent pas être gardés"
-    Write,          // "La note ne peut pas être écrite en entier"
-    ConfirmWrite,   // "Le disque n'a pas confirmé l'écriture de la note"
-    Place,          // "La note ne peut pas prendre son nouveau contenu"
-    Prepare,        // "La note ne peut pas être préparée"
-    Erase,          // "La note ne peut pas être effacée"
+    Examine,
+    OpenFolder,
+    Create,
+    PrepareFile,
+    OtherUsersNote,
+    KeepOwner,
+    KeepMode,
+    KeepAttributes,
+    Write,
+    ConfirmWrite,
+    Place,
+    Prepare,
+    Erase,
 };
 
+// problem, and that nothing was changed.
+QString nothingChanged(const QString &problem);
 // "Step : cause."
 QString stepFailed(NoteStep step, int error);
 // "Step : cause. Rien n'a été modifié."

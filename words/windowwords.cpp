@@ -132,11 +132,6 @@ QString eraseFailed(const QString &path, const QString &reason)
            TypingKept;
 }
 
-QString nothingChanged(const QString &problem)
-{
-    return problem + QStringLiteral(" Rien n'a été modifié.");
-}
-
 QString nothingErased(const QString &problem)
 {
     return problem + QStringLiteral(" Rien n'a été effacé.");

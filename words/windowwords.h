@@ -29,8 +29,7 @@ QString erasedAnnouncement();
 QString saveFailed(const QString &path, const QString &reason);
 // The erase of the note at path failed for reason; the typing is still in the box.
 QString eraseFailed(const QString &path, const QString &reason);
-// A reason for either: problem, and that nothing was changed or erased.
-QString nothingChanged(const QString &problem);
+// A reason for an erase: problem, and that nothing was erased (see nothingChanged for a save).
 QString nothingErased(const QString &problem);
 // A reason for refusing to save over a note that could not be read, for problem.
 QString unreadableKept(const QString &problem);
