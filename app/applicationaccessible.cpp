@@ -1,10 +1,23 @@
 #include "applicationaccessible.h"
 
+#include "windowwords.h"
+
 #include <QGuiApplication>
 
 void ApplicationAccessible::install()
 {
     QAccessible::installFactory(&ApplicationAccessible::create);
+}
+
+void ApplicationAccessible::nameApplication()
+{
+    // The desktop matches this program's windows with its menu entry, and so its icon, by the
+    // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
+    // StartupWMClass).
+    const QString appId = QStringLiteral(ORVANE_APP_ID);
+    QGuiApplication::setDesktopFileName(appId);
+    QCoreApplication::setApplicationName(appId);
+    QGuiApplication::setApplicationDisplayName(DiaryWords::diaryTitle());
 }
 
 QString ApplicationAccessible::text(QAccessible::Text t) const

@@ -10,6 +10,9 @@ class ApplicationAccessible : public QAccessibleApplication
 public:
     // Gives the application this interface; called before the application object is made.
     static void install();
+    // Names the application once it is made: by its app id for the desktop, "Orvane" for
+    // screen readers.
+    static void nameApplication();
 
     QString text(QAccessible::Text t) const override;
 

@@ -6,11 +6,11 @@
 #include "programfolder.h"
 #include "qttranslations.h"
 #include "startup.h"
-#include "windowwords.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 
 #include <memory>
 
@@ -21,14 +21,8 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     if (!app)
         return 1;
-    // The desktop matches this program's windows with its menu entry, and so its icon, by the
-    // entry's name: the Wayland app id, and under X the class of WM_CLASS (the entry's
-    // StartupWMClass). Screen readers say the display name.
-    const QString appId = QStringLiteral(ORVANE_APP_ID);
-    QGuiApplication::setDesktopFileName(appId);
-    QCoreApplication::setApplicationName(appId);
-    QGuiApplication::setApplicationDisplayName(DiaryWords::diaryTitle());
-    finishStartUpAfterFirstPaint();
+    ApplicationAccessible::nameApplication();
+    const QPointer<FirstPaintWatch> startUp = finishStartUpAfterFirstPaint();
     loadQtTranslations(*app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     // The diary's own words are French: so says the application, and every object it makes, to
@@ -37,6 +31,9 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     MessageBoxMessenger messenger;
     FormOrvane window(programFolder(), messenger);
+    // A warning shown while the window was made has been watched; the window alone is now.
+    if (startUp != nullptr)
+        startUp->watchOnly(window);
     window.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 // Picking a day until its note is in the box and painted, against QPlainTextEdit::setPlainText
-// of the same text and the same paint, for notes in UTF-8 and the same text in Windows-1252:
+// of the same text and the same paint, for notes in UTF-8 and the same text in Windows-1252;
+// then leaving a note of one very long line for an empty day, against leaving a 1 KB note:
 //   bench_dayload WORK_DIRECTORY
 
 #include "failingmessenger.h"
@@ -40,6 +41,24 @@ constexpr Size Sizes[] = {
     {"dayload-20MB", 20 << 20, 5, Utf8},
 };
 
+// About the longest line the diary takes (the largest note of one line, in bench_shapes).
+constexpr qsizetype LongLineBytes = 2'900'000;
+constexpr int LeavingRounds = 10;
+
+// A day of today's month from number on that is not today, so that no page turns and today's
+// note is never written.
+QDate dayOfThisMonth(int number)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), today.day() == number ? number + 1 : number);
+}
+
+bool writeNote(QDate day, const QString &folder, const QByteArray &bytes)
+{
+    QFile file(NotePathFor(day, folder).notePath);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,10 +66,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QTemporaryDir notes(QFile::decodeName(argv[1]) + QStringLiteral("/dayload-XXXXXX"));
 
-    // An empty day and the day of the note, both in today's month so that no page turns.
-    const QDate today = QDate::currentDate();
-    const QDate emptyDay(today.year(), today.month(), today.day() == 1 ? 2 : 1);
-    const QDate noteDay(today.year(), today.month(), today.day() == 3 ? 4 : 3);
+    // An empty day and the days of the notes.
+    const QDate emptyDay = dayOfThisMonth(1);
+    const QDate noteDay = dayOfThisMonth(3);
+    const QDate longLineDay = dayOfThisMonth(5);
+    const QDate smallDay = dayOfThisMonth(7);
 
     FailingMessenger messenger;
     FormOrvane form(fixedFolder(notes.path()), messenger);
@@ -108,5 +128,32 @@ int main(int argc, char *argv[])
                 return elapsed;
             });
     }
+
+    // Each note shown untimed, then the empty day picked until the box is painted empty.
+    const QByteArray longLine(LongLineBytes, 'x');
+    if (!writeNote(longLineDay, notes.path(), longLine) ||
+        !writeNote(smallDay, notes.path(), frenchText(1 << 10)))
+        return 1;
+    const auto leaving = [&](QDate day) {
+        return [&, day] {
+            calendar->setSelectedDate(day);
+            box->repaint();
+            if (box->document()->isEmpty()) {
+                std::fprintf(stderr, "bench_dayload: the box does not show the note\n");
+                std::exit(1);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            calendar->setSelectedDate(emptyDay);
+            box->repaint();
+            const double elapsed = Milliseconds(timer);
+            if (!box->document()->isEmpty()) {
+                std::fprintf(stderr, "bench_dayload: the box still shows the note\n");
+                std::exit(1);
+            }
+            return elapsed;
+        };
+    };
+    compareSides("leave-long-line", LeavingRounds, leaving(longLineDay), leaving(smallDay));
     return 0;
 }

@@ -63,8 +63,16 @@ MonthCalendar::MonthCalendar(Clock clock, QWidget *parent)
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::onClicked);
     connect(this, &QCalendarWidget::currentPageChanged, this,
             [this] { CalendarAccessible::nameNavigation(this); });
-    // The weekend's days are coloured on the page shown.
-    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::drawMarks);
+    // The weekend's days are coloured on the page shown. Queued, so that the marks that the
+    // page's owner sets as it turns are drawn with them at once, not after them again; it comes
+    // before the page's paint, which Qt posts at a low priority.
+    connect(
+        this, &QCalendarWidget::currentPageChanged, this,
+        [this] {
+            if (firstShownDay() != m_markedFirst)
+                drawMarks();
+        },
+        Qt::QueuedConnection);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
     // The rows share the height the calendar is given: some styles (Breeze) ask for margins
@@ -143,8 +151,9 @@ void MonthCalendar::setMarkedDays(const QList<QDate> &days)
 {
     QSet<QDate> marked(days.begin(), days.end());
     // Every day is drawn again when the marks are: not for each day loaded, whose marks seldom
-    // change. The page is drawn again as it turns.
-    if (marked == m_markedDays && m_clock.today() == m_markedToday)
+    // change. A page that turned is drawn with its marks.
+    if (marked == m_markedDays && m_clock.today() == m_markedToday &&
+        firstShownDay() == m_markedFirst)
         return;
     const QSet<QDate> before = std::exchange(m_markedDays, std::move(marked));
     drawMarks();
@@ -186,6 +195,7 @@ void MonthCalendar::drawMarks()
     // From the clock itself: this also runs while the calendar is made.
     const QDate now = m_clock.today();
     m_markedToday = now;
+    m_markedFirst = firstShownDay();
     QTextCharFormat todayFormat = dateTextFormat(now);
     todayFormat.setFontUnderline(true);
     todayFormat.setForeground(m_colours.today);

@@ -74,8 +74,9 @@ private:
     CalendarColours::Weekend m_weekend;
     CalendarColours m_colours;
     QSet<QDate> m_markedDays;
-    // Today as drawMarks() last marked it.
+    // Today and the page's first day as drawMarks() last marked them.
     QDate m_markedToday;
+    QDate m_markedFirst;
     bool m_settingValue = false;
     bool m_holdingColours = false;
     QDate m_selectedAtPress;

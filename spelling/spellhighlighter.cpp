@@ -65,7 +65,16 @@ void SpellHighlighter::checkNow(const QTextBlock &first, const QTextBlock &last)
 
 void SpellHighlighter::checkAllWhenIdle()
 {
-    m_next = 0;
+    checkAllWhenIdle(m_document->begin());
+}
+
+void SpellHighlighter::checkAllWhenIdle(const QTextBlock &from)
+{
+    if (!from.isValid()) {
+        m_idle.stop();
+        return;
+    }
+    m_next = from.position();
     m_idle.start();
 }
 

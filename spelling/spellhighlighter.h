@@ -37,8 +37,10 @@ public:
     void setDeferring(bool deferring);
     // Checks the lines from first to last now.
     void checkNow(const QTextBlock &first, const QTextBlock &last);
-    // Checks the whole document again from its start, in small steps while idle.
+    // Checks the document again from its start, or from the line from on, in small steps while
+    // idle.
     void checkAllWhenIdle();
+    void checkAllWhenIdle(const QTextBlock &from);
     // Whether the checking begun by checkAllWhenIdle has ended.
     bool isIdle() const;
 

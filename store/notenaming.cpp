@@ -5,12 +5,8 @@
 #include "notestamp.h"
 #include "windows1252.h"
 
-#include <optional>
-
-namespace {
-
-// The path of the note named in Windows-1252 bytes, when they differ from the UTF-8 ones; such a
-// name is never valid UTF-8, and the names' code page carries its accented bytes as they are.
+// Such a name is never valid UTF-8, and the names' code page carries its accented bytes as they
+// are.
 std::optional<QString> windows1252Path(const QString &dateText, const QString &noteDirectory)
 {
     const QString name = dateText + QStringLiteral(".jnl");
@@ -19,8 +15,6 @@ std::optional<QString> windows1252Path(const QString &dateText, const QString &n
         return std::nullopt;
     return noteDirectory + u'/' + CodePage::toText(*bytes);
 }
-
-} // namespace
 
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class NoteStamp;
 
 // A day's note: its long-date text and the full path of its file.
@@ -19,6 +21,10 @@ struct NoteLocation
 // French (DiaryWords::frenchLongDate), "jeudi 24 décembre 2026.jnl", whatever the user's locale, so
 // that every note is found again whatever language the diary is started in.
 NoteLocation NotePathFor(QDate day, const QString &noteDirectory);
+
+// The path of the day's note named in Windows-1252 bytes, when they differ from its UTF-8 ones
+// (dateText as NotePathFor gives it).
+std::optional<QString> windows1252Path(const QString &dateText, const QString &noteDirectory);
 
 // The day's note as it lies in noteDirectory: under NotePathFor's name, else under the same name
 // in Windows-1252 bytes, as notes kept on a French Windows system are named ("jeudi 24

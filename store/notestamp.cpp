@@ -49,9 +49,14 @@ NoteStamp NoteStamp::unreadNote(int error)
 
 NoteStamp NoteStamp::current(const QString &notePath)
 {
+    return current(CodePage::toBytes(notePath));
+}
+
+NoteStamp NoteStamp::current(const QByteArray &notePath)
+{
     struct stat status = {};
     NoteStamp stamp;
-    if (::stat(CodePage::toBytes(notePath).constData(), &status) == 0) {
+    if (::stat(notePath.constData(), &status) == 0) {
         stamp.m_seen = S_ISREG(status.st_mode) ? Seen::File : Seen::Other;
         return stamp;
     }

@@ -169,8 +169,12 @@ QTextBlock TextBox::lastVisibleBlock() const
 
 void TextBox::checkShownFirst()
 {
-    m_highlighter->checkNow(firstVisibleBlock(), lastVisibleBlock());
-    m_highlighter->checkAllWhenIdle();
+    const QTextBlock first = firstVisibleBlock();
+    const QTextBlock last = lastVisibleBlock();
+    m_highlighter->checkNow(first, last);
+    // Shown from its start, as a filled box is, the note's lines shown are not checked twice.
+    m_highlighter->checkAllWhenIdle(first == document()->begin() ? last.next()
+                                                                 : document()->begin());
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent *event)
@@ -321,7 +325,10 @@ void TextBox::fill(const SplitText &split)
     const auto usual = LineBreak(std::max_element(counts.begin(), counts.end()) - counts.begin());
 
     // setPlainText gives every character the cursor's format, which carries a mark: start from
-    // a plain one.
+    // a plain one, in an emptied box, as the cursor moved in the old text would lay its line out
+    // again (a third of a second for the longest line).
+    if (!document()->isEmpty())
+        setPlainText(QString());
     setTextCursor(QTextCursor(document()));
     setCurrentCharFormat(QTextCharFormat());
     setPlainText(split.lines.join(QChar::ParagraphSeparator));

@@ -401,9 +401,10 @@ void FormOrvane::markNoteDays()
     const FolderLookup folder = m_noteFolder();
     QList<QDate> noteDays;
     if (folder.found()) {
-        noteDays = m_calendar1->shownDays();
-        noteDays.removeIf(
-            [&folder](QDate day) { return !NoteExists(findNote(day, folder.path).notePath); });
+        const QList<QDate> shown = m_calendar1->shownDays();
+        if (!m_pageNotes.isPage(shown, folder.path))
+            m_pageNotes = PageNotes(shown, folder.path);
+        noteDays = m_pageNotes.withNotes();
     }
     m_calendar1->setMarkedDays(noteDays);
 }

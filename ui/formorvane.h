@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "notecoding.h"
 #include "notestamp.h"
+#include "pagenotes.h"
 #include "programfolder.h"
 
 #include <QDate>
@@ -83,4 +84,6 @@ private:
     QString m_shownPath;
     NoteStamp m_shownStamp;
     NoteCoding m_shownCoding = NoteCoding::Utf8;
+    // The names of the calendar page's notes, worked out once per page.
+    PageNotes m_pageNotes;
 };

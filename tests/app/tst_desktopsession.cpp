@@ -118,22 +118,31 @@ void TestDesktopSession::message()
 void TestDesktopSession::programWithoutDesktop_data()
 {
     QTest::addColumn<QStringList>("set");
-    QTest::addColumn<QStringList>("named");
+    // The end of the sentence: what was tried.
+    QTest::addColumn<QString>("why");
+    // Whether Qt may say more after it.
+    QTest::addColumn<bool>("alone");
 
-    QTest::newRow("no desktop at all") << QStringList() << QStringList();
-    QTest::newRow("empty names") << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="} << QStringList();
+    const QString nothing = QStringLiteral("(ni DISPLAY ni WAYLAND_DISPLAY ne sont définis)");
+    QTest::newRow("no desktop at all") << QStringList() << nothing << true;
+    QTest::newRow("empty names") << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="} << nothing << true;
     QTest::newRow("X display nobody serves")
-        << QStringList{"DISPLAY=:65000"} << QStringList{"DISPLAY=:65000"};
+        << QStringList{"DISPLAY=:65000"}
+        << QStringLiteral("(rien ne s'est ouvert avec DISPLAY=:65000)") << false;
     // A Wayland session, as its desktop announces it, whose compositor has gone.
     QTest::newRow("dead Wayland socket")
         << QStringList{"WAYLAND_DISPLAY=orvane-dead", "XDG_SESSION_TYPE=wayland"}
-        << QStringList{"WAYLAND_DISPLAY=orvane-dead"};
+        << QStringLiteral("(rien ne s'est ouvert avec WAYLAND_DISPLAY=orvane-dead)") << false;
     QTest::newRow("Wayland chosen by hand, dead socket")
         << QStringList{"WAYLAND_DISPLAY=orvane-dead", "QT_QPA_PLATFORM=wayland"}
-        << QStringList{"WAYLAND_DISPLAY=orvane-dead", "QT_QPA_PLATFORM=wayland"};
+        << QStringLiteral("(rien ne s'est ouvert avec WAYLAND_DISPLAY=orvane-dead et "
+                          "QT_QPA_PLATFORM=wayland)")
+        << false;
     QTest::newRow("both, neither served")
         << QStringList{"DISPLAY=:65000", "WAYLAND_DISPLAY=orvane-dead"}
-        << QStringList{"DISPLAY=:65000", "WAYLAND_DISPLAY=orvane-dead"};
+        << QStringLiteral("(rien ne s'est ouvert avec DISPLAY=:65000 et "
+                          "WAYLAND_DISPLAY=orvane-dead)")
+        << false;
 }
 
 // The built diary, started with no desktop or with only desktops that cannot be reached, says
@@ -142,7 +151,8 @@ void TestDesktopSession::programWithoutDesktop_data()
 void TestDesktopSession::programWithoutDesktop()
 {
     QFETCH(QStringList, set);
-    QFETCH(QStringList, named);
+    QFETCH(QString, why);
+    QFETCH(bool, alone);
 
     // Where WAYLAND_DISPLAY leads: a socket that nobody listens on any more.
     QTemporaryDir runtime;
@@ -159,13 +169,13 @@ void TestDesktopSession::programWithoutDesktop()
     const QString said = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    const QString sentence = QString::fromUtf8(noDesktopMessage(env));
-    if (named.isEmpty())
+    const QString sentence = QStringLiteral("Orvane a besoin d'un bureau X11 ou Wayland pour "
+                                            "ouvrir sa fenêtre, et aucun n'a été trouvé ") +
+                             why + QStringLiteral(".\n");
+    if (alone)
         QCOMPARE(said, sentence);
     else
         QVERIFY2(said.startsWith(sentence), qPrintable(said));
-    for (const QString &assignment : std::as_const(named))
-        QVERIFY2(sentence.contains(assignment), qPrintable(sentence));
     QVERIFY2(!said.contains(QLatin1String("Reinstalling")), qPrintable(said));
 }
 

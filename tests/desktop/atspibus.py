@@ -23,7 +23,7 @@ class AccessibilityBus:
 
     def __enter__(self):
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-            raise RuntimeError("run under dbus-run-session: no private session bus")
+            raise RuntimeError("no private session bus: run through reaped.run(session_bus=True)")
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         env.pop("DISPLAY", None)
         self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,

@@ -27,6 +27,7 @@ from pathlib import Path
 from xml.etree import ElementTree
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+import reaped  # noqa: E402
 from xsession import (APP_ID, PATIENCE, XSession, die_with_parent,  # noqa: E402
                       french_environment, note_name, notes_in, temporary_folder, wait_for)
 
@@ -499,11 +500,12 @@ class OpenTest(DiaryUnderX):
                                  env, log)
         window = self.window_of(process, limit=600, output=output)
 
-        # open ends as the program installed in ~/Orvane, built alone.
+        # open ends as the program installed in ~/Orvane, built alone (with the tool that renders
+        # its icon's large sizes).
         self.assertEqual(os.readlink(f"/proc/{process.pid}/exe"), str(folder / "orvane"))
         built = [str(p.relative_to(build)) for p in build.rglob("*")
                  if p.is_file() and os.access(p, os.X_OK) and "CMakeFiles" not in p.parts]
-        self.assertEqual(built, ["app/orvane"])
+        self.assertEqual(sorted(built), ["app/orvane", "app/orvane_rendericon"])
         entry = read_entry(home / ".local" / "share" / "applications" / f"{APP_ID}.desktop")
         self.assertEqual(self.x.wm_class(window)[1], entry["StartupWMClass"])
         self.save_and_quit(process, window, "Bonjour", folder,
@@ -571,4 +573,4 @@ if __name__ == "__main__":
     parser.add_argument("--build", required=True)
     parser.add_argument("--version", required=True, help="the project's version, from CMake")
     ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    reaped.run(lambda: unittest.main(argv=[sys.argv[0], *rest], verbosity=2))

@@ -5,7 +5,7 @@ language to a file. Under French, English and German desktops.
 
 Orca will not start while another Orca of the same user runs: the test waits until none does.
 
-Usage: dbus-run-session -- /usr/bin/python3 test_orca.py PATH-TO-BUILT-ORVANE"""
+Usage: /usr/bin/python3 test_orca.py PATH-TO-BUILT-ORVANE"""
 
 import contextlib
 import datetime
@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import (Diary, XSession, diary_clock, diary_today, die_with_parent,  # noqa: E402
                       locale_environment, note_name, temporary_folder, wait_for)
 from atspibus import AccessibilityBus  # noqa: E402
+import reaped  # noqa: E402
 from test_screenreader import add_months, long_date, spoken  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
@@ -497,4 +498,4 @@ class DiaryHeardByOrca(unittest.TestCase):
 
 if __name__ == "__main__":
     BUILT = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    reaped.run(lambda: unittest.main(verbosity=2), session_bus=True)

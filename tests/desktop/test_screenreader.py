@@ -3,7 +3,7 @@ accessibility bus on the private D-Bus session this runs in, Qt's accessibility 
 way Orca switches it on, real X keys and clicks, and python3-pyatspi reading the name of each
 object that takes the focus.
 
-Usage: dbus-run-session -- /usr/bin/python3 test_screenreader.py PATH-TO-BUILT-ORVANE"""
+Usage: /usr/bin/python3 test_screenreader.py PATH-TO-BUILT-ORVANE"""
 
 import contextlib
 import datetime
@@ -19,6 +19,7 @@ from xsession import (FRENCH_DAYS, FRENCH_MONTHS, PATIENCE, Diary, XSession,  # 
                       diary_clock, diary_today, die_with_parent, french_environment, note_name,
                       temporary_folder, wait_for)
 from atspibus import AccessibilityBus  # noqa: E402
+import reaped  # noqa: E402
 
 from gi.repository import GLib  # noqa: E402
 
@@ -372,4 +373,4 @@ class DiaryHeard(unittest.TestCase):
 
 if __name__ == "__main__":
     BUILT = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    reaped.run(lambda: unittest.main(verbosity=2), session_bus=True)

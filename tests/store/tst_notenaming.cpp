@@ -1,6 +1,7 @@
 #include "codepage.h"
 #include "monthcalendar.h"
 #include "notenaming.h"
+#include "pagenotes.h"
 #include "testchild.h"
 #include "testfiles.h"
 
@@ -273,6 +274,9 @@ void TestNoteNaming::windowsName()
     QCOMPARE(found.notePath, windowsNameIsTheNote ? windowsPath : utf8.notePath);
     QCOMPARE(found.otherNotePath, otherNote ? windowsPath : QString());
     QCOMPARE(NoteExists(found.notePath), windowsNameIsTheNote || atUtf8Name == u"note");
+    // The calendar's page finds the day's note where findNote does.
+    const PageNotes page({day.addDays(-1), day, day.addDays(1)}, folder.path());
+    QCOMPARE(page.withNotes(), NoteExists(found.notePath) ? QList{day} : QList<QDate>());
 }
 
 QTEST_MAIN(TestNoteNaming)

@@ -3,6 +3,8 @@
 #include "fatmount.h"
 #include "notewriter.h"
 #include "permissionsguard.h"
+#include "readfile.h"
+#include "recordingmessenger.h"
 #include "testchild.h"
 #include "testfiles.h"
 
@@ -44,6 +46,7 @@ private slots:
     void fatFileSystem_data();
     void fatFileSystem();
     void readOnlyDisk();
+    void throughSymbolicLink_data();
     void throughSymbolicLink();
     void otherEntryWithTheName_data();
     void otherEntryWithTheName();
@@ -433,14 +436,28 @@ void TestNoteWriter::readOnlyDisk()
     QCOMPARE(TestFiles::read(mount + u'/' + name), QByteArray("sur la cl\xc3\xa9\r\n"));
 }
 
-// A note kept elsewhere through a link is written where it lies; the link stays a link.
+void TestNoteWriter::throughSymbolicLink_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("absolute target") << false;
+    // As "ln -s elsewhere/note" makes it: the target is read from the link's folder, not from
+    // the diary's working folder.
+    QTest::newRow("relative target in a sub-folder") << true;
+}
+
+// A note kept elsewhere through a link is read and written where it lies; the link stays a link.
 void TestNoteWriter::throughSymbolicLink()
 {
+    QFETCH(bool, relative);
     const QString target = m_folder->filePath(QStringLiteral("elsewhere/note"));
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("elsewhere")));
     QVERIFY(TestFiles::write(target, "old text\r\n"));
-    QVERIFY(QFile::link(target, notePath()));
+    const QByteArray written = relative ? QByteArray("elsewhere/note") : QFile::encodeName(target);
+    QCOMPARE(::symlink(written.constData(), QFile::encodeName(notePath()).constData()), 0);
 
+    RecordingMessenger messenger;
+    QCOMPARE(ReadFileText(notePath(), messenger), std::optional(QStringLiteral("old text\r\n")));
+    QCOMPARE(messenger.warnings, QStringList());
     const SaveResult result = SaveNote(notePath(), QStringLiteral("new text\r\n"));
     QVERIFY2(result.saved, qPrintable(result.reason));
     QVERIFY(S_ISLNK(TestFiles::mode(notePath())));

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -201,38 +202,52 @@ void TestReadFile::tooLarge()
             QStringLiteral("peak memory grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
 }
 
-// The largest note of each shape is read whole; one byte more is refused with the warning and
-// a reason that names the limits, whose cost lies in the lines as much as in the bytes.
+// The largest note of each shape is the one the README names, to its rounding, and is read
+// whole; one byte more is refused with the warning and a reason that names the limits, whose cost
+// lies in the lines as much as in the bytes.
 void TestReadFile::largestOfEachShape_data()
 {
+    // Repeated up to 64 MiB; a longer one is the whole note.
     QTest::addColumn<QByteArray>("line");
-    // The largest, in KiB, lies between least and most.
-    QTest::addColumn<int>("least");
-    QTest::addColumn<int>("most");
-    constexpr int All = MaximumNoteSize / 1024;
-    QTest::newRow("empty lines") << QByteArray("\r\n") << 1024 << All;
-    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n") << 1024 << All;
-    QTest::newRow("one line") << QByteArray("x") << 2048 << 4096;
+    // What the README counts of the largest note: its lines, or its bytes.
+    QTest::addColumn<bool>("inLines");
+    QTest::addColumn<qint64>("figure");
+    // The README rounds the figure to this.
+    QTest::addColumn<qint64>("rounding");
+    QTest::newRow("empty lines") << QByteArray("\r\n") << true << qint64(550'000) << qint64(10'000);
+    QTest::newRow("short lines") << QByteArray("abcdefgh\r\n") << true << qint64(520'000)
+                                 << qint64(10'000);
+    QTest::newRow("one line") << QByteArray("x") << false << qint64(2'900'000) << qint64(100'000);
+    // Lines of 63 bytes, as the French prose of the benchmarks.
     QTest::newRow("ordinary lines") << QByteArray("Une journ\xc3\xa9"
-                                                  "e ordinaire, racont\xc3\xa9"
-                                                  "e ligne apr\xc3\xa8s ligne.\r\n")
-                                    << 1024 << All;
+                                                  "e ordinaire, cont\xc3\xa9"
+                                                  "e ligne apr\xc3\xa8s ligne, sans fin.\r\n")
+                                    << false << qint64(23'000'000) << qint64(1'000'000);
     // Control characters on one line take the box several times as long as letters: fewer of
     // them are taken.
-    QTest::newRow("one line of NUL bytes") << QByteArray(1, '\0') << 512 << 1024;
-    QTest::newRow("one line of control bytes") << QByteArray("\x01\x1b") << 512 << 1024;
-    QTest::newRow("one line of tabs") << QByteArray("\t") << 512 << 1024;
+    QTest::newRow("one line of NUL bytes")
+        << QByteArray(1, '\0') << false << qint64(800'000) << qint64(100'000);
+    QTest::newRow("one line of control bytes")
+        << QByteArray("\x01\x1b") << false << qint64(800'000) << qint64(100'000);
+    QTest::newRow("one line of tabs")
+        << QByteArray("\t") << false << qint64(800'000) << qint64(100'000);
+    // The last line that the box shows at once costs as the first.
+    QTest::newRow("tabs on the sixteenth line")
+        << QByteArray("\r\n").repeated(15) + QByteArray(MaximumNoteSize, '\t') << false
+        << qint64(800'000) << qint64(100'000);
 }
 
 void TestReadFile::largestOfEachShape()
 {
     QFETCH(QByteArray, line);
-    QFETCH(int, least);
-    QFETCH(int, most);
-    const QByteArray candidate = line.repeated(MaximumNoteSize / line.size());
+    QFETCH(bool, inLines);
+    QFETCH(qint64, figure);
+    QFETCH(qint64, rounding);
+    const QByteArray candidate = line.repeated(qMax<qsizetype>(1, MaximumNoteSize / line.size()));
     const QByteArray largest = largestFitting(candidate);
-    QVERIFY(largest.size() > least * 1024);
-    QVERIFY(largest.size() < most * 1024);
+    const qint64 measured = inLines ? largest.count('\n') : largest.size();
+    QVERIFY2(qAbs(measured - figure) <= rounding / 2,
+             qPrintable(QStringLiteral("%1 %2").arg(measured).arg(inLines ? "lines" : "bytes")));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("jeudi 24 décembre 2026.jnl"));
 
@@ -292,6 +307,9 @@ void TestReadFile::changedWhileRead_data()
     QTest::newRow("grows") << QStringLiteral("grow") << 1 << std::optional(old + "ajout\r\n");
     QTest::newRow("replaced") << QStringLiteral("replace") << 1
                               << std::optional(QByteArray("une autre note"));
+    // Only the file's identity tells it from the one being read.
+    QTest::newRow("replaced by a file of the same size and time")
+        << QStringLiteral("replace in kind") << 1 << std::optional(old.toUpper());
     QTest::newRow("grows at every read")
         << QStringLiteral("grow") << 1000 << std::optional<QByteArray>();
 }
@@ -316,6 +334,14 @@ void TestReadFile::changedWhileRead()
         } else if (change == QStringLiteral("grow")) {
             if (file.open(QIODevice::Append))
                 file.write(done == 1 ? "ajout\r\n" : "+");
+        } else if (change == QStringLiteral("replace in kind")) {
+            const QString other = folder.filePath(QStringLiteral("autre"));
+            TestFiles::write(other, QByteArray("abcdefghij").repeated(10).toUpper());
+            struct stat shown = {};
+            ::stat(QFile::encodeName(path).constData(), &shown);
+            const struct timespec times[] = {shown.st_atim, shown.st_mtim};
+            ::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0);
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData());
         } else {
             const QString other = folder.filePath(QStringLiteral("autre"));
             TestFiles::write(other, "une autre note");

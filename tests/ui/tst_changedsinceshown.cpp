@@ -196,6 +196,25 @@ void TestChangedSinceShown::decidedOnTheBytes_data()
         return note.open(QIODevice::ReadWrite) && note.write("APRES") == 5 && note.flush() &&
                setModified(note, time) && QFileInfo(path).lastModified() == time;
     }) << true;
+    // Another file, made elsewhere and renamed onto the note's name, with the note's size and
+    // time: only its bytes tell it from the note shown.
+    QTest::newRow("another file in its place, the time kept") << Change([](const QString &path) {
+        const QString other = path + QStringLiteral(".nouveau");
+        const QDateTime time = QFileInfo(path).lastModified();
+        QFile note(other);
+        return note.open(QIODevice::WriteOnly) && note.write("APRES\r\n") == 7 && note.flush() &&
+               setModified(note, time) &&
+               ::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(path).constData()) == 0 &&
+               QFileInfo(path).lastModified() == time;
+    }) << true;
+    // Grown by NUL bytes alone (a file extended by a seek past its end), the time put back.
+    QTest::newRow("grown by NUL bytes, the time put back") << Change([](const QString &path) {
+        QFile note(path);
+        const QDateTime time = QFileInfo(path).lastModified();
+        return note.open(QIODevice::ReadWrite) && note.resize(note.size() + 64 * 1024) &&
+               setModified(note, time) && QFileInfo(path).lastModified() == time;
+    }) << true;
     QTest::newRow("the note erased")
         << Change([](const QString &path) { return QFile::remove(path); }) << true;
 }

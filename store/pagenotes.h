@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// Which days of a calendar page hold a note in a folder, each found as findNote finds it: under
+// its UTF-8 name, else under its Windows-1252 one where nothing lies at the first. The names
+// are worked out once for the page, as the French long dates cost far more than the looks;
+// each look then only asks the system what lies at them, so that notes that another program
+// wrote or took away show.
+class PageNotes
+{
+public:
+    PageNotes() = default;
+    PageNotes(const QList<QDate> &days, const QString &noteDirectory);
+
+    // Whether this is the page of days in noteDirectory.
+    bool isPage(const QList<QDate> &days, const QString &noteDirectory) const;
+    // The page's days that hold a note now, first to last.
+    QList<QDate> withNotes() const;
+
+private:
+    struct Day
+    {
+        QDate date;
+        // The paths in the names' code page; the second is empty when the day's Windows-1252
+        // name is its UTF-8 one.
+        QByteArray path;
+        QByteArray windowsPath;
+    };
+
+    QString m_noteDirectory;
+    QList<QDate> m_dates;
+    QList<Day> m_days;
+};
