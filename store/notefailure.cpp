@@ -56,31 +56,31 @@ SaveResult creationRefused(bool existing, int error)
     return refused(DiaryWords::folderRefusesFile(error), error);
 }
 
-SaveResult placementFailed(const Placement &placement, bool existing)
+SaveResult placementFailed(const PlacingResult &placement, bool existing)
 {
     const int error = placement.error;
-    switch (placement.outcome) {
-    case Placement::Outcome::Placed:
+    switch (placement.fate) {
+    case PlacingResult::Fate::Placed:
         break;
-    case Placement::Outcome::Unconfirmed:
+    case PlacingResult::Fate::Unconfirmed:
         return notConfirmed(error);
-    case Placement::Outcome::Unverified:
+    case PlacingResult::Fate::Unverified:
         return refused(DiaryWords::placedNotVerified(error), error);
-    case Placement::Outcome::NotPlaced:
+    case PlacingResult::Fate::NotPlaced:
         if (error == EEXIST && !existing)
             return refused(DiaryWords::createdByAnother(), EEXIST);
         return unchanged(DiaryWords::NoteStep::Place, error);
-    case Placement::Outcome::NameRefused:
+    case PlacingResult::Fate::NameRefused:
         return refused(DiaryWords::nameRefused(error), error);
-    case Placement::Outcome::Foreign:
+    case PlacingResult::Fate::Foreign:
         // Either someone put his own file at the save's temporary name, or another program
         // replaced the note at once: the text is not in the note either way.
         return refused(DiaryWords::replacedAtOnce(), error);
-    case Placement::Outcome::KeptAside:
+    case PlacingResult::Fate::KeptAside:
         return refused(DiaryWords::keptAside(error, CodePage::toText(placement.keptAs)), error);
-    case Placement::Outcome::Waiting:
+    case PlacingResult::Fate::Waiting:
         return refused(DiaryWords::earlierSaveWaiting(CodePage::toText(placement.keptAs)), error);
-    case Placement::Outcome::Lost:
+    case PlacingResult::Fate::Lost:
         return refused(DiaryWords::lostInReplacing(error), error);
     }
     return {true, {}};

@@ -26,7 +26,7 @@ SaveResult leftBehind(DiaryWords::NoteStep step, int error, const QByteArray &le
 // The new file beside the note could not be made.
 SaveResult creationRefused(bool existing, int error);
 // What a placing that did not end in Placed left on the disk.
-SaveResult placementFailed(const Placement &placement, bool existing);
+SaveResult placementFailed(const PlacingResult &placement, bool existing);
 // The note at the note's name is owner's, not the user's.
 SaveResult notUsersNote(uid_t owner);
 // The notice of a save that made the user's own note of group his alone.

@@ -167,15 +167,16 @@ SaveResult save(const QByteArray &path, const QString &text, NoteCoding coding)
     if (const int error = temporary.sync())
         return unchanged(DiaryWords::NoteStep::ConfirmWrite, error);
 
-    const Placement placement = existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
-    if (placement.outcome != Placement::Outcome::Placed) {
+    const PlacingResult placement =
+        existing ? temporary.placeOver(name) : temporary.placeAsNew(name);
+    if (placement.fate != PlacingResult::Fate::Placed) {
         // What the save did not place, it removes; what it cannot remove, it names.
         if (const QByteArray left = temporary.discard(); !left.isEmpty())
             return NoteFailure::leftBehind(DiaryWords::NoteStep::Place, placement.error, left);
         SaveResult failed = NoteFailure::placementFailed(placement, existing);
         // The note holds the new content all the same: the window remembers it as its own.
-        if (placement.outcome == Placement::Outcome::Unconfirmed ||
-            placement.outcome == Placement::Outcome::Unverified)
+        if (placement.fate == PlacingResult::Fate::Unconfirmed ||
+            placement.fate == PlacingResult::Fate::Unverified)
             return written(std::move(failed), NoteStamp::ofBytes(bytes));
         return failed;
     }
