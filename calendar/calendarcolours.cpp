@@ -98,14 +98,16 @@ void chooseSelection(const QList<QColor> &highlight, const QColor &highlightedTe
 {
     colours.selection = highlight.at(0);
     colours.inactiveSelection = highlight.at(1);
-    colours.onSelection = readableColour(highlightedText, highlight, SelectionContrast);
+    // Each shift of the cells searches the same inks again.
+    ReadableSearch inks(highlightedText);
+    colours.onSelection = inks.against(highlight, SelectionContrast);
     if (worstContrast(colours.onSelection, highlight) >= SelectionContrast)
         return;
     const bool lightDays = contrastRatio(days, Qt::black) > contrastRatio(days, Qt::white);
     tryShifts(lightDays ? Shifts::DarkerFirst : Shifts::LighterFirst, [&](float shift) {
         const QList<QColor> cells = {shiftedLightness(highlight.at(0), shift),
                                      shiftedLightness(highlight.at(1), shift)};
-        const QColor ink = readableColour(highlightedText, cells, SelectionContrast);
+        const QColor ink = inks.against(cells, SelectionContrast);
         if (worstContrast(ink, cells) < SelectionContrast)
             return false;
         colours.selection = cells.at(0);

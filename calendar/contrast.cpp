@@ -92,22 +92,35 @@ double colourDifference(const QColor &a, const QColor &b)
     return distance(lab(a), lab(b));
 }
 
-QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
+ReadableSearch::ReadableSearch(const QColor &wanted)
+    : m_wanted(wanted), m_hsl(wanted.toHsl()), m_wantedLuminance(luminance(wanted))
+{}
+
+QColor ReadableSearch::against(const QList<QColor> &backgrounds, double minimum)
 {
     const QList<double> lit = luminances(backgrounds);
-    if (worstRatio(luminance(wanted), lit) >= minimum)
-        return wanted;
+    if (worstRatio(m_wantedLuminance, lit) >= minimum)
+        return m_wanted;
 
     // Text stands out of a light background by going darker, of a dark one by going lighter.
     const bool darken =
         worstRatio(luminance(Qt::black), lit) >= worstRatio(luminance(Qt::white), lit);
-    const QColor hsl = wanted.toHsl();
+    std::vector<Candidate> &tried = darken ? m_darker : m_lighter;
     for (int step = 1; step <= Steps; ++step) {
-        const QColor candidate = shifted(hsl, float(darken ? -step : step) / Steps);
-        if (worstRatio(luminance(candidate), lit) >= minimum)
-            return candidate;
+        if (tried.size() < size_t(step)) {
+            const QColor colour = shifted(m_hsl, float(darken ? -step : step) / Steps);
+            tried.push_back({colour, luminance(colour)});
+        }
+        const Candidate &candidate = tried[step - 1];
+        if (worstRatio(candidate.luminance, lit) >= minimum)
+            return candidate.colour;
     }
     return darken ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
+{
+    return ReadableSearch(wanted).against(backgrounds, minimum);
 }
 
 std::optional<QColor> distinctReadableColour(const QColor &wanted, const Legibility &needs)
@@ -128,15 +141,17 @@ std::optional<QColor> distinctReadableColour(const QColor &wanted, const Legibil
     for (int step = 0; step <= Steps; ++step) {
         for (int sign : {-1, 1}) {
             const QColor candidate = shifted(hsl, float(sign * step) / Steps);
+            const double contrast = worstRatio(luminance(candidate), lit);
+            const bool reaches = contrast >= needs.target;
+            // Only a candidate that would be taken is worth the dearer test of its difference.
+            if (!reaches && (contrast < needs.minimum || contrast <= bestContrast))
+                continue;
             if (!apart(candidate))
                 continue;
-            const double contrast = worstRatio(luminance(candidate), lit);
-            if (contrast >= needs.target)
+            if (reaches)
                 return candidate;
-            if (contrast >= needs.minimum && contrast > bestContrast) {
-                best = candidate;
-                bestContrast = contrast;
-            }
+            best = candidate;
+            bestContrast = contrast;
         }
     }
     return best;

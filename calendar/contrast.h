@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <optional>
+#include <vector>
 
 // WCAG 2 contrast between two colours, from 1 (the same luminance) to 21 (black on white).
 double contrastRatio(const QColor &a, const QColor &b);
@@ -19,6 +20,27 @@ double colourDifference(const QColor &a, const QColor &b);
 // minimum against every one of backgrounds: darkened on light backgrounds, lightened on dark
 // ones. Where the hue cannot get there, black or white, whichever reads better.
 QColor readableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum);
+
+// readableColour's search for one colour, against one set of backgrounds after another: the
+// lightnesses it tries, and their luminances, are worked out once, as a search first needs them.
+class ReadableSearch
+{
+public:
+    explicit ReadableSearch(const QColor &wanted);
+    QColor against(const QList<QColor> &backgrounds, double minimum);
+
+private:
+    struct Candidate
+    {
+        QColor colour;
+        double luminance = 0;
+    };
+    QColor m_wanted;
+    QColor m_hsl;
+    double m_wantedLuminance = 0;
+    std::vector<Candidate> m_darker;
+    std::vector<Candidate> m_lighter;
+};
 
 // What a colour must reach to read well and to look unlike the colours beside it.
 struct Legibility

@@ -1,6 +1,12 @@
 #include "contrast.h"
+#include "darkpalette.h"
+#include "desktoppalettes.h"
+#include "qt6ctpalette.h"
 
+#include <QDir>
 #include <QTest>
+
+#include <algorithm>
 
 class TestContrast : public QObject
 {
@@ -15,7 +21,115 @@ private slots:
     void differenceOfKnownPairs();
     void distinctColourStaysApart_data();
     void distinctColourStaysApart();
+    void reusedSearchFindsWhatAPlainSearchFinds();
+    void distinctSearchFindsWhatAPlainSearchFinds();
 };
+
+namespace {
+
+QColor withLightness(const QColor &colour, float lightness)
+{
+    const QColor hsl = colour.toHsl();
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::clamp(lightness, 0.0F, 1.0F))
+        .toRgb();
+}
+
+// readableColour's search, step by step, each candidate worked out anew.
+QColor plainReadableColour(const QColor &wanted, const QList<QColor> &backgrounds, double minimum)
+{
+    if (worstContrast(wanted, backgrounds) >= minimum)
+        return wanted;
+    const bool darken =
+        worstContrast(Qt::black, backgrounds) >= worstContrast(Qt::white, backgrounds);
+    const float lightness = wanted.toHsl().lightnessF();
+    for (int step = 1; step <= 255; ++step) {
+        const QColor candidate =
+            withLightness(wanted, lightness + float(darken ? -step : step) / 255);
+        if (worstContrast(candidate, backgrounds) >= minimum)
+            return candidate;
+    }
+    return darken ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// Every palette the calendar's tests draw under.
+QList<QPalette> knownPalettes()
+{
+    QList<QPalette> palettes = {QPalette(), DarkFusionPalette(), breezeLightPalette(),
+                                breezeDarkPalette(), adwaitaDarkPalette()};
+    const QDir schemes(QStringLiteral("/usr/share/qt6ct/colors"));
+    for (const QString &name : schemes.entryList({QStringLiteral("*.conf")}, QDir::Files)) {
+        if (const std::optional<QPalette> scheme = qt6ctPalette(schemes.filePath(name)))
+            palettes.append(*scheme);
+    }
+    return palettes;
+}
+
+// Inks and the cells they lie on: every palette the calendar's tests draw under, its selection
+// shifted as the calendar shifts it, and sweeps of greys and hues.
+struct Sweep
+{
+    QList<QColor> inks;
+    QList<QList<QColor>> cells;
+};
+
+Sweep sweepOfColours()
+{
+    Sweep sweep;
+    for (const QPalette &palette : knownPalettes()) {
+        for (QPalette::ColorRole role :
+             {QPalette::HighlightedText, QPalette::Text, QPalette::Link, QPalette::Highlight})
+            sweep.inks.append(palette.color(role));
+        const QList<QColor> highlight = {palette.color(QPalette::Active, QPalette::Highlight),
+                                         palette.color(QPalette::Inactive, QPalette::Highlight)};
+        for (int step = -64; step <= 64; step += 16) {
+            QList<QColor> shifted;
+            for (const QColor &colour : highlight)
+                shifted.append(
+                    withLightness(colour, colour.toHsl().lightnessF() + float(step) / 64));
+            sweep.cells.append(shifted);
+        }
+        sweep.cells.append({palette.color(QPalette::Active, QPalette::Base),
+                            palette.color(QPalette::Inactive, QPalette::Base)});
+    }
+    for (int grey = 0; grey <= 255; grey += 17) {
+        sweep.inks.append(QColor(grey, grey, grey));
+        sweep.cells.append({QColor(grey, grey, grey)});
+    }
+    for (int hue = 0; hue < 360; hue += 30) {
+        for (int lightness : {60, 128, 200}) {
+            sweep.inks.append(QColor::fromHsl(hue, 255, lightness).toRgb());
+            sweep.cells.append({QColor::fromHsl(hue, 160, lightness).toRgb()});
+        }
+    }
+    return sweep;
+}
+
+// distinctReadableColour's search, each candidate tested whole.
+std::optional<QColor> plainDistinctReadableColour(const QColor &wanted, const Legibility &needs)
+{
+    const float lightness = wanted.toHsl().lightnessF();
+    std::optional<QColor> best;
+    double bestContrast = 0;
+    for (int step = 0; step <= 255; ++step) {
+        for (int sign : {-1, 1}) {
+            const QColor candidate = withLightness(wanted, lightness + float(sign * step) / 255);
+            if (std::any_of(needs.others.cbegin(), needs.others.cend(), [&](const QColor &other) {
+                    return colourDifference(candidate, other) < needs.difference;
+                }))
+                continue;
+            const double contrast = worstContrast(candidate, needs.backgrounds);
+            if (contrast >= needs.target)
+                return candidate;
+            if (contrast >= needs.minimum && contrast > bestContrast) {
+                best = candidate;
+                bestContrast = contrast;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
 
 void TestContrast::ratioOfKnownPairs_data()
 {
@@ -154,6 +268,48 @@ void TestContrast::distinctColourStaysApart()
              qPrintable(QString::number(colourDifference(*chosen, other))));
     if (wanted.hsvSaturation() > 0)
         QCOMPARE(chosen->hslHue(), wanted.hslHue());
+}
+
+// The calendar searches the inks of the selected day again for each shift of its cells, reusing
+// the candidates of the first search: each search finds what it would have found alone.
+void TestContrast::reusedSearchFindsWhatAPlainSearchFinds()
+{
+    const Sweep sweep = sweepOfColours();
+    int moved = 0;
+    for (const QColor &ink : sweep.inks) {
+        ReadableSearch search(ink);
+        for (const QList<QColor> &backgrounds : sweep.cells) {
+            for (double minimum : {3.0, 7.0, 11.0}) {
+                const QColor expected = plainReadableColour(ink, backgrounds, minimum);
+                QCOMPARE(search.against(backgrounds, minimum), expected);
+                moved += expected != ink;
+            }
+        }
+    }
+    // Most of the sweep has the search move the ink, some of it far.
+    QVERIFY(moved > 1000);
+}
+
+// The search leaves out the difference from the others of a candidate it would not take anyway.
+void TestContrast::distinctSearchFindsWhatAPlainSearchFinds()
+{
+    const Sweep sweep = sweepOfColours();
+    int found = 0;
+    for (const QColor &ink : sweep.inks) {
+        for (const QList<QColor> &backgrounds : sweep.cells) {
+            const Legibility needs = {.backgrounds = backgrounds,
+                                      .target = 7.0,
+                                      .minimum = 4.5,
+                                      .others = {backgrounds.first().darker(), Qt::black},
+                                      .difference = 30.0};
+            const std::optional<QColor> expected = plainDistinctReadableColour(ink, needs);
+            QCOMPARE(distinctReadableColour(ink, needs), expected);
+            found += expected.has_value();
+        }
+    }
+    // Found and not found alike.
+    QVERIFY(found > 100);
+    QVERIFY(found < sweep.inks.size() * sweep.cells.size());
 }
 
 QTEST_MAIN(TestContrast)
