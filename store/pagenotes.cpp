@@ -22,14 +22,15 @@ bool PageNotes::isPage(const QList<QDate> &days, const QString &noteDirectory) c
     return days == m_dates && noteDirectory == m_noteDirectory;
 }
 
-QList<QDate> PageNotes::withNotes() const
+QList<QDate> PageNotes::withNotes(bool *linked) const
 {
     QList<QDate> found;
+    *linked = false;
     for (const Day &day : m_days) {
-        NoteStamp stamp = NoteStamp::current(day.path);
+        NoteStamp stamp = NoteStamp::current(day.path, linked);
         // Only where nothing lies at the first name does findNote take the second.
         if (stamp.seen() == NoteStamp::Seen::NoNote && !day.windowsPath.isEmpty())
-            stamp = NoteStamp::current(day.windowsPath);
+            stamp = NoteStamp::current(day.windowsPath, linked);
         if (stamp.isNote())
             found.append(day.date);
     }

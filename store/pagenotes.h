@@ -18,8 +18,9 @@ public:
 
     // Whether this is the page of days in noteDirectory.
     bool isPage(const QList<QDate> &days, const QString &noteDirectory) const;
-    // The page's days that hold a note now, first to last.
-    QList<QDate> withNotes() const;
+    // The page's days that hold a note now, first to last; linked is set when a name of the page
+    // is a symbolic link, whose target may change without its folder changing.
+    QList<QDate> withNotes(bool *linked) const;
 
 private:
     struct Day

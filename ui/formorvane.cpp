@@ -107,8 +107,10 @@ void fitCaption(QPushButton *button)
 
 } // namespace
 
-FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock, QWidget *parent)
-    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger)
+FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock,
+                       FolderWatch::Kinds watchedKinds, QWidget *parent)
+    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
+      m_watchedKinds(std::move(watchedKinds))
 {
     // The window's font comes before its children, which take it as they are made instead of
     // being laid out again for it.
@@ -161,6 +163,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     connect(m_btQuitter, &QPushButton::clicked, this, &FormOrvane::BtQuitter_Click);
 
     Form_Load();
+    // From the event loop, once the window is up: start-up does not wait for the watch.
+    QMetaObject::invokeMethod(this, &FormOrvane::watchNoteFolder, Qt::QueuedConnection);
 }
 
 void FormOrvane::Form_Load()
@@ -172,7 +176,8 @@ void FormOrvane::Form_Load()
 void FormOrvane::Calendar1_Click()
 {
     setPendingEdit(false);
-    // Notes written or taken away by another program since the page was shown show too.
+    // Notes written or taken away by another program since the page was shown show too, where
+    // the folder's watch has not shown them already.
     markNoteDays();
     m_unreadableNote.clear();
     m_shownPath.clear();
@@ -399,14 +404,29 @@ void FormOrvane::markNoteDays()
 {
     // Only the days on the page are looked up, however many notes the folder holds.
     const FolderLookup folder = m_noteFolder();
-    QList<QDate> noteDays;
-    if (folder.found()) {
+    if (!folder.found()) {
+        m_pageNotes = {};
+        m_noteDays.clear();
+    } else {
         const QList<QDate> shown = m_calendar1->shownDays();
-        if (!m_pageNotes.isPage(shown, folder.path))
+        // Asked at each call, so that the watch takes the changes this look sees.
+        const bool changed = !m_folderWatch || m_folderWatch->mayHaveChanged(folder.path);
+        if (!m_pageNotes.isPage(shown, folder.path)) {
             m_pageNotes = PageNotes(shown, folder.path);
-        noteDays = m_pageNotes.withNotes();
+            m_noteDays = m_pageNotes.withNotes(&m_noteDaysLinked);
+        } else if (changed || m_noteDaysLinked) {
+            m_noteDays = m_pageNotes.withNotes(&m_noteDaysLinked);
+        }
     }
-    m_calendar1->setMarkedDays(noteDays);
+    // Also marks today afresh, which may have changed since the last look.
+    m_calendar1->setMarkedDays(m_noteDays);
+}
+
+void FormOrvane::watchNoteFolder()
+{
+    m_folderWatch = new FolderWatch(m_watchedKinds, this);
+    connect(m_folderWatch, &FolderWatch::changed, this, &FormOrvane::markNoteDays);
+    markNoteDays();
 }
 
 void FormOrvane::setPendingEdit(bool pending)
