@@ -122,7 +122,7 @@ bool FolderWatch::readEvents()
             const auto *event = reinterpret_cast<const struct inotify_event *>(events + at);
             at += ssize_t(sizeof(struct inotify_event) + event->len);
             // Too many events at once: some were lost.
-            if (event->mask & IN_Q_OVERFLOW) {
+            if ((event->mask & IN_Q_OVERFLOW) != 0) {
                 changed = true;
                 continue;
             }
@@ -130,7 +130,7 @@ bool FolderWatch::readEvents()
             if (event->wd != m_watch)
                 continue;
             changed = true;
-            if (event->mask & WatchEnds) {
+            if ((event->mask & WatchEnds) != 0) {
                 stopWatching();
                 m_folder.clear();
             }

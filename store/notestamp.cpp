@@ -57,9 +57,9 @@ NoteStamp NoteStamp::current(const QByteArray &notePath, bool *linked)
     struct stat status = {};
     NoteStamp stamp;
     // Where no link lies at the name, lstat answers what stat does, in as many calls.
-    int result =
-        linked ? ::lstat(notePath.constData(), &status) : ::stat(notePath.constData(), &status);
-    if (result == 0 && linked && S_ISLNK(status.st_mode)) {
+    int result = linked != nullptr ? ::lstat(notePath.constData(), &status)
+                                   : ::stat(notePath.constData(), &status);
+    if (result == 0 && linked != nullptr && S_ISLNK(status.st_mode)) {
         *linked = true;
         result = ::stat(notePath.constData(), &status);
     }

@@ -410,7 +410,7 @@ void FormOrvane::markNoteDays()
     } else {
         const QList<QDate> shown = m_calendar1->shownDays();
         // Asked at each call, so that the watch takes the changes this look sees.
-        const bool changed = !m_folderWatch || m_folderWatch->mayHaveChanged(folder.path);
+        const bool changed = m_folderWatch == nullptr || m_folderWatch->mayHaveChanged(folder.path);
         if (!m_pageNotes.isPage(shown, folder.path)) {
             m_pageNotes = PageNotes(shown, folder.path);
             m_noteDays = m_pageNotes.withNotes(&m_noteDaysLinked);
