@@ -153,7 +153,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     m_text1->setFocus();
 
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
-    connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
+    connect(m_calendar1, &MonthCalendar::currentPageChanged, this,
+            [this] { markNoteDays(m_noteFolder()); });
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
     connect(m_text1, &TextBox::spellingSettingNotSaved, this,
             [this] { m_messenger.warn(DiaryWords::spellingChoiceNotSaved()); });
@@ -176,14 +177,16 @@ void FormOrvane::Form_Load()
 void FormOrvane::Calendar1_Click()
 {
     setPendingEdit(false);
-    // Notes written or taken away by another program since the page was shown show too, where
-    // the folder's watch has not shown them already.
-    markNoteDays();
+    // One look for the folder serves the marks and the day. Notes written or taken away by
+    // another program since the page was shown show too, where the folder's watch has not shown
+    // them already.
+    const FolderLookup folder = m_noteFolder();
+    markNoteDays(folder);
     m_unreadableNote.clear();
     m_shownPath.clear();
     m_shownStamp = {};
     m_shownCoding = NoteCoding::Utf8;
-    const bool folderFound = TakeSelectedDay();
+    const bool folderFound = TakeSelectedDay(folder);
     // Set only when the day changes: a screen reader says again a name set anew.
     const QString boxName = DiaryWords::boxName(m_dateText);
     if (m_text1->accessibleName() != boxName)
@@ -220,7 +223,7 @@ void FormOrvane::Text1_Change()
 
 void FormOrvane::BtValider_Click()
 {
-    if (!TakeSelectedDay()) {
+    if (!TakeSelectedDay(m_noteFolder())) {
         m_messenger.warn(DiaryWords::notSavedNoFolder(m_dateText, m_folderProblem));
         return;
     }
@@ -263,7 +266,7 @@ void FormOrvane::BtValider_Click()
         // The box's text, its conversion or its writing found too little memory.
         m_messenger.warn(DiaryWords::saveFailed(m_notePath, DiaryWords::noMemoryToSave()));
     }
-    markNoteDays();
+    markNoteDays(m_noteFolder());
 }
 
 void FormOrvane::BtAnnuler_Click()
@@ -273,7 +276,7 @@ void FormOrvane::BtAnnuler_Click()
 
 void FormOrvane::BtEffacer_Click()
 {
-    if (!TakeSelectedDay()) {
+    if (!TakeSelectedDay(m_noteFolder())) {
         m_messenger.warn(DiaryWords::notErasedNoFolder(m_dateText, m_folderProblem));
         return;
     }
@@ -299,7 +302,7 @@ void FormOrvane::BtEffacer_Click()
     case EraseResult::Status::NoNote:
         break;
     }
-    markNoteDays();
+    markNoteDays(m_noteFolder());
 }
 
 void FormOrvane::BtQuitter_Click()
@@ -307,10 +310,9 @@ void FormOrvane::BtQuitter_Click()
     close();
 }
 
-bool FormOrvane::TakeSelectedDay()
+bool FormOrvane::TakeSelectedDay(const FolderLookup &folder)
 {
     m_selectedDate = m_calendar1->value();
-    const FolderLookup folder = m_noteFolder();
     NoteLocation location = folder.found() ? findNote(m_selectedDate, folder.path)
                                            : NotePathFor(m_selectedDate, folder.path);
     m_dateText = std::move(location.dateText);
@@ -400,10 +402,9 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
                            DiaryWords::eraseAnywayCaption(), DiaryWords::leaveNoteCaption());
 }
 
-void FormOrvane::markNoteDays()
+void FormOrvane::markNoteDays(const FolderLookup &folder)
 {
     // Only the days on the page are looked up, however many notes the folder holds.
-    const FolderLookup folder = m_noteFolder();
     if (!folder.found()) {
         m_pageNotes = {};
         m_noteDays.clear();
@@ -425,8 +426,8 @@ void FormOrvane::markNoteDays()
 void FormOrvane::watchNoteFolder()
 {
     m_folderWatch = new FolderWatch(m_watchedKinds, this);
-    connect(m_folderWatch, &FolderWatch::changed, this, &FormOrvane::markNoteDays);
-    markNoteDays();
+    connect(m_folderWatch, &FolderWatch::changed, this, [this] { markNoteDays(m_noteFolder()); });
+    markNoteDays(m_noteFolder());
 }
 
 void FormOrvane::setPendingEdit(bool pending)

@@ -41,8 +41,8 @@ private:
     void BtEffacer_Click();
     void BtQuitter_Click();
 
-    // False when the note folder cannot be found: NotePath is then empty.
-    bool TakeSelectedDay();
+    // Takes the calendar's day in folder; false when folder was not found: NotePath is then empty.
+    bool TakeSelectedDay(const FolderLookup &folder);
     // Puts the note read from NotePath into the box and remembers it; otherwise empties the box
     // and marks the note as unreadable. True when the note is shown.
     bool showNote();
@@ -55,9 +55,9 @@ private:
     // Whether the note now at NotePath (found, its bytes read again) holds what the box was
     // filled from, or the user says to go on with action anyway.
     bool stillAsShown(const NoteStamp &found, NoteAction action);
-    // Bolds the calendar's shown days that have a note, looked up again unless the note folder's
-    // watch tells that nothing changed there since the last look.
-    void markNoteDays();
+    // Bolds the calendar's shown days that have a note in folder, looked up again unless the
+    // folder's watch tells that nothing changed there since the last look.
+    void markNoteDays(const FolderLookup &folder);
     void watchNoteFolder();
     void setPendingEdit(bool pending);
 
