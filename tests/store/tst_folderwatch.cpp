@@ -1,6 +1,6 @@
 #include "fatmount.h"
 #include "folderwatch.h"
-#include "testfiles.h"
+#include "watchedbase.h"
 
 #include <QDir>
 #include <QFile>

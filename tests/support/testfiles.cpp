@@ -1,7 +1,5 @@
 #include "testfiles.h"
 
-#include "folderwatch.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +10,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -152,17 +149,6 @@ QByteArray accessList(uid_t user)
         bytes.append(raw, sizeof raw);
     }
     return bytes;
-}
-
-QString watchedBase()
-{
-    for (const QString &base : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
-        struct statfs system = {};
-        if (::statfs(QFile::encodeName(base).constData(), &system) == 0 &&
-            FolderWatch::localKinds().contains(quint32(system.f_type)))
-            return base;
-    }
-    return {};
 }
 
 } // namespace TestFiles

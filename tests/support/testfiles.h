@@ -32,8 +32,4 @@ std::optional<QByteArray> attribute(const QString &path, const char *name);
 // attribute system.posix_acl_access: the group may read, others nothing, and the mask is rw.
 QByteArray accessList(uid_t user);
 
-// A folder of the system's on a file system that FolderWatch watches: the temporary folder, else
-// /dev/shm; empty where neither is.
-QString watchedBase();
-
 } // namespace TestFiles

@@ -2,8 +2,8 @@
 #include "diary.h"
 #include "monthcalendar.h"
 #include "notefolder.h"
-#include "testfiles.h"
 #include "useractions.h"
+#include "watchedbase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,6 +71,8 @@ void TestFolderChanges::markedAsWritten()
     const NoteFolder folder(base);
     QVERIFY(written || folder.write(Day, "ici\r\n"));
     Diary diary(folder);
+    // The window's watch is made, and tells of what follows.
+    QCoreApplication::processEvents();
     QCOMPARE(diary.calendar()->hasNote(Day), !written);
 
     QVERIFY(written ? writeNote(folder.notePath(Day)) : removeNote(folder.notePath(Day)));
