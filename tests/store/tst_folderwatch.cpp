@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,21 +170,22 @@ void TestFolderWatch::folderReplaced()
 
 void TestFolderWatch::notWatched_data()
 {
-    QTest::addColumn<bool>("overFuse");
-    QTest::newRow("kind not among those watched") << false;
-    QTest::newRow("FUSE") << true;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("kind not among those watched") << QStringLiteral("kind");
+    QTest::newRow("FUSE") << QStringLiteral("fuse");
+    QTest::newRow("no watch given") << QStringLiteral("no descriptor");
 }
 
 // A folder that the watch cannot vouch for may always have changed, even where nothing did.
 void TestFolderWatch::notWatched()
 {
-    QFETCH(bool, overFuse);
+    QFETCH(QString, why);
     const Folders folders;
     if (!folders.make())
         QSKIP("no folder on a watched file system here");
     std::optional<FatMount> fat;
     QString folder = folders.path();
-    if (overFuse) {
+    if (why == u"fuse") {
         folder = folders.base.filePath(QStringLiteral("cle"));
         QVERIFY(QDir().mkdir(folder));
         fat.emplace(folders.base.filePath(QStringLiteral("cle.img")), folder);
@@ -191,8 +193,23 @@ void TestFolderWatch::notWatched()
             QSKIP(qPrintable(QStringLiteral("no FAT file system can be mounted here: ") +
                              fat->why()));
     }
-    FolderWatch watch(overFuse ? FolderWatch::localKinds() : FolderWatch::Kinds());
-    QVERIFY(watch.mayHaveChanged(folder));
+    FolderWatch watch(why == u"kind" ? FolderWatch::Kinds() : FolderWatch::localKinds());
+    if (why == u"no descriptor") {
+        // One descriptor left, which the look at the folder takes: the system then has none
+        // for a watch, as when its limits are reached.
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        struct rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const struct rlimit lowered = {rlim_t(lowestFree) + 1, limit.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const bool first = watch.mayHaveChanged(folder);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        QVERIFY(first);
+    } else {
+        QVERIFY(watch.mayHaveChanged(folder));
+    }
     QVERIFY(watch.mayHaveChanged(folder));
     QVERIFY(writeFile(QFile::encodeName(folder) + "/c.jnl"));
     QVERIFY(watch.mayHaveChanged(folder));
