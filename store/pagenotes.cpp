@@ -1,7 +1,6 @@
 #include "pagenotes.h"
 
 #include "codepage.h"
-#include "notenaming.h"
 #include "notestamp.h"
 
 PageNotes::PageNotes(const QList<QDate> &days, const QString &noteDirectory)
@@ -9,12 +8,24 @@ PageNotes::PageNotes(const QList<QDate> &days, const QString &noteDirectory)
 {
     m_days.reserve(days.size());
     for (const QDate date : days) {
-        const NoteLocation location = NotePathFor(date, noteDirectory);
-        const std::optional<QString> windowsPath =
-            windows1252Path(location.dateText, noteDirectory);
-        m_days.append({date, CodePage::toBytes(location.notePath),
-                       windowsPath ? CodePage::toBytes(*windowsPath) : QByteArray()});
+        NoteLocation location = NotePathFor(date, noteDirectory);
+        std::optional<QString> windowsPath = windows1252Path(location.dateText, noteDirectory);
+        QByteArray path = CodePage::toBytes(location.notePath);
+        QByteArray windowsBytes = windowsPath ? CodePage::toBytes(*windowsPath) : QByteArray();
+        m_days.append({date, std::move(location), std::move(windowsPath), std::move(path),
+                       std::move(windowsBytes)});
     }
+}
+
+std::optional<NoteLocation> PageNotes::findNote(QDate day, const QString &noteDirectory) const
+{
+    if (noteDirectory != m_noteDirectory)
+        return std::nullopt;
+    for (const Day &shown : m_days) {
+        if (shown.date == day)
+            return ::findNote(shown.location, shown.windowsText);
+    }
+    return std::nullopt;
 }
 
 bool PageNotes::isPage(const QList<QDate> &days, const QString &noteDirectory) const

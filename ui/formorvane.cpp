@@ -313,8 +313,14 @@ void FormOrvane::BtQuitter_Click()
 bool FormOrvane::TakeSelectedDay(const FolderLookup &folder)
 {
     m_selectedDate = m_calendar1->value();
-    NoteLocation location = folder.found() ? findNote(m_selectedDate, folder.path)
-                                           : NotePathFor(m_selectedDate, folder.path);
+    NoteLocation location;
+    if (!folder.found())
+        location = NotePathFor(m_selectedDate, folder.path);
+    // The page's names serve a day shown, as they mostly are.
+    else if (std::optional<NoteLocation> onPage = m_pageNotes.findNote(m_selectedDate, folder.path))
+        location = std::move(*onPage);
+    else
+        location = findNote(m_selectedDate, folder.path);
     m_dateText = std::move(location.dateText);
     m_notePath = folder.found() ? std::move(location.notePath) : QString();
     m_otherNotePath = std::move(location.otherNotePath);

@@ -289,6 +289,14 @@ void TestNoteNaming::windowsName()
     bool linked = false;
     QCOMPARE(page.withNotes(&linked), NoteExists(found.notePath) ? QList{day} : QList<QDate>());
     QCOMPARE(linked, atUtf8Name == u"link" || (atUtf8Name.isEmpty() && atWindowsName == u"link"));
+    // And from the page's names, the same note.
+    const std::optional<NoteLocation> onPage = page.findNote(day, folder.path());
+    QVERIFY(onPage);
+    QCOMPARE(onPage->dateText, found.dateText);
+    QCOMPARE(onPage->notePath, found.notePath);
+    QCOMPARE(onPage->otherNotePath, found.otherNotePath);
+    QVERIFY(!page.findNote(day.addDays(2), folder.path()));
+    QVERIFY(!page.findNote(day, folder.path() + QStringLiteral("/autre")));
 }
 
 QTEST_MAIN(TestNoteNaming)
