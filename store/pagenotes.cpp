@@ -3,6 +3,8 @@
 #include "codepage.h"
 #include "notestamp.h"
 
+#include <algorithm>
+
 PageNotes::PageNotes(const QList<QDate> &days, const QString &noteDirectory)
     : m_noteDirectory(noteDirectory), m_dates(days)
 {
@@ -19,13 +21,11 @@ PageNotes::PageNotes(const QList<QDate> &days, const QString &noteDirectory)
 
 std::optional<NoteLocation> PageNotes::findNote(QDate day, const QString &noteDirectory) const
 {
-    if (noteDirectory != m_noteDirectory)
+    const auto shown = std::find_if(m_days.begin(), m_days.end(),
+                                    [day](const Day &each) { return each.date == day; });
+    if (noteDirectory != m_noteDirectory || shown == m_days.end())
         return std::nullopt;
-    for (const Day &shown : m_days) {
-        if (shown.date == day)
-            return ::findNote(shown.location, shown.windowsText);
-    }
-    return std::nullopt;
+    return ::findNote(shown->location, shown->windowsText);
 }
 
 bool PageNotes::isPage(const QList<QDate> &days, const QString &noteDirectory) const
