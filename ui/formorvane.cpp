@@ -15,8 +15,8 @@
 #include "textbox.h"
 #include "windowwords.h"
 
-#include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -126,10 +126,13 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
         // Qt's calendar and text box lay a first, empty line out in the application's font as
         // they are made, before they take the window's: made while the application's font is
         // the window's, they load no face that the window does not show (the system's sans).
-        const QFont applicationFont = QApplication::font();
+        // Set as QGuiApplication sets it, which keeps the fonts that the desktop gives each kind
+        // of widget; a window made meanwhile (the calendar's month menu) takes the font back
+        // from the change that this posts.
+        const QFont applicationFont = QGuiApplication::font();
         const auto restore =
-            qScopeGuard([&applicationFont] { QApplication::setFont(applicationFont); });
-        QApplication::setFont(font());
+            qScopeGuard([&applicationFont] { QGuiApplication::setFont(applicationFont); });
+        QGuiApplication::setFont(font());
         m_calendar1 = place(new MonthCalendar(std::move(clock), this), placeOf("Calendar1"));
         m_text1 = place(new TextBox(this), placeOf("Text1"));
     }
