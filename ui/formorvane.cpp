@@ -16,7 +16,9 @@
 #include "windowwords.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <new>
@@ -122,9 +124,21 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     // The application's icon, which the window shows too; made first, it lies beneath the
     // calendar, which covers it.
     m_image1 = place(new IconPicture(this), placeOf("Image1"));
-    m_calendar1 = place(new MonthCalendar(std::move(clock), this), placeOf("Calendar1"));
+    {
+        // Qt's calendar and text box lay a first, empty line out in the application's font as
+        // they are made, before they take the window's: made while the application's font is
+        // the window's, they load no face that the window does not show (the system's sans).
+        // Set as QGuiApplication sets it, which keeps the fonts that the desktop gives each kind
+        // of widget; a window made meanwhile (the calendar's month menu) takes the font back
+        // from the change that this posts.
+        const QFont applicationFont = QGuiApplication::font();
+        const auto restore =
+            qScopeGuard([&applicationFont] { QGuiApplication::setFont(applicationFont); });
+        QGuiApplication::setFont(font());
+        m_calendar1 = place(new MonthCalendar(std::move(clock), this), placeOf("Calendar1"));
+        m_text1 = place(new TextBox(this), placeOf("Text1"));
+    }
     m_calendar1->setFont(comicFont(family, 8.25, QFont::Bold));
-    m_text1 = place(new TextBox(this), placeOf("Text1"));
     m_text1->setFont(comicFont(family, 9));
     m_btAnnuler =
         place(new CommandButton(DiaryWords::annulerCaption(), this), placeOf("BtAnnuler"));

@@ -3,8 +3,11 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 
@@ -19,6 +22,7 @@ private slots:
     void focusAfterCancel_data();
     void focusAfterCancel();
     void layout();
+    void applicationFontKept();
 };
 
 void TestWindowLayout::initTestCase()
@@ -120,6 +124,29 @@ void TestWindowLayout::layout()
     const QList<QSize> sizes = diary.window.windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
+}
+
+// The window's faces are its own: the application's fonts, which message boxes and menus take,
+// are what they were before the window was made, a desktop's font for a kind of widget too, and
+// so is the font of the calendar's month menu once the window shows; the box's text is in the
+// box's font.
+void TestWindowLayout::applicationFontKept()
+{
+    const QFont before = QApplication::font();
+    QFont messageFont = before;
+    messageFont.setPointSizeF(before.pointSizeF() + 3);
+    QApplication::setFont(messageFont, "QMessageBox");
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before, "QMessageBox"); });
+    NoteFolder folder;
+    Diary diary(folder);
+    QCOMPARE(QApplication::font(), before);
+    QCOMPARE(QApplication::font("QMessageBox"), messageFont);
+    diary.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diary.window));
+    const auto *menu = diary.window.findChild<QCalendarWidget *>()->findChild<QMenu *>();
+    QVERIFY(menu);
+    QCOMPARE(menu->font(), before);
+    QCOMPARE(diary.box()->document()->defaultFont(), diary.box()->font());
 }
 
 void TestWindowLayout::focusAfterCancel_data()
