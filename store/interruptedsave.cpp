@@ -41,13 +41,20 @@ InterruptedSave find(const QByteArray &path)
     const NoteLink link = judgeNoteLink(path);
     if (link.verdict != NoteLink::Verdict::None && link.verdict != NoteLink::Verdict::Own)
         return {};
-    const NoteEntry entry =
-        openNoteEntry(link.verdict == NoteLink::Verdict::Own ? link.target : path);
+    const QByteArray notePath = link.verdict == NoteLink::Verdict::Own ? link.target : path;
+    // Mostly there is no such file: one look tells, before the folder is opened.
+    const qsizetype slash = notePath.lastIndexOf('/');
+    struct stat status = {};
+    if (::lstat(
+            (notePath.left(slash + 1) + interruptedSaveName(notePath.mid(slash + 1))).constData(),
+            &status) != 0 &&
+        errno == ENOENT)
+        return {};
+    const NoteEntry entry = openNoteEntry(notePath);
     if (entry.error != 0)
         return {};
     const int folder = entry.folder.get();
     const QByteArray kept = interruptedSaveName(entry.name);
-    struct stat status = {};
     if (::fstatat(folder, kept.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? InterruptedSave{} : unseen(kept, errno);
     // Another user's file under that name is no save of this diary's.

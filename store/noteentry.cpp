@@ -39,12 +39,15 @@ NoteEntry openNoteEntry(const QByteArray &path)
 
 NoteLink judgeNoteLink(const QByteArray &path)
 {
+    // Mostly nothing lies at a day's name: the cheapest look tells, before a link is held open.
+    struct stat status = {};
+    if (::lstat(path.constData(), &status) != 0 && errno == ENOENT)
+        return {};
     // The link itself, held open, so that what is judged is what is read. Neither it nor the
     // folder's owner needs the right to read the folder.
     const FileDescriptor link(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!link.isOpen())
         return errno == ENOENT ? NoteLink{} : NoteLink{NoteLink::Verdict::Unknown, {}, errno};
-    struct stat status = {};
     if (::fstat(link.get(), &status) != 0)
         return {NoteLink::Verdict::Unknown, {}, errno};
     if (!S_ISLNK(status.st_mode))

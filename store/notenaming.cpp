@@ -26,7 +26,12 @@ NoteLocation NotePathFor(QDate day, const QString &noteDirectory)
 NoteLocation findNote(QDate day, const QString &noteDirectory)
 {
     NoteLocation location = NotePathFor(day, noteDirectory);
-    const std::optional<QString> windowsPath = windows1252Path(location.dateText, noteDirectory);
+    std::optional<QString> windowsPath = windows1252Path(location.dateText, noteDirectory);
+    return findNote(std::move(location), windowsPath);
+}
+
+NoteLocation findNote(NoteLocation location, const std::optional<QString> &windowsPath)
+{
     if (!windowsPath)
         return location;
     const NoteStamp first = NoteStamp::current(location.notePath);

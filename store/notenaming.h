@@ -32,6 +32,9 @@ std::optional<QString> windows1252Path(const QString &dateText, const QString &n
 // hold a note, the first is the day's note and otherNotePath names the second. Looks at the two
 // names and opens nothing.
 NoteLocation findNote(QDate day, const QString &noteDirectory);
+// The same, from the day's names already worked out: location as NotePathFor gives it, and
+// windowsPath as windows1252Path does.
+NoteLocation findNote(NoteLocation location, const std::optional<QString> &windowsPath);
 
 // True when a regular file (or a symbolic link to one) lies at notePath. Opens nothing. found,
 // when given, receives what that one look saw, a look that failed included (a folder that may

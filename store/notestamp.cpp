@@ -52,11 +52,18 @@ NoteStamp NoteStamp::current(const QString &notePath)
     return current(CodePage::toBytes(notePath));
 }
 
-NoteStamp NoteStamp::current(const QByteArray &notePath)
+NoteStamp NoteStamp::current(const QByteArray &notePath, bool *linked)
 {
     struct stat status = {};
     NoteStamp stamp;
-    if (::stat(notePath.constData(), &status) == 0) {
+    // Where no link lies at the name, lstat answers what stat does, in as many calls.
+    int result = linked != nullptr ? ::lstat(notePath.constData(), &status)
+                                   : ::stat(notePath.constData(), &status);
+    if (result == 0 && linked != nullptr && S_ISLNK(status.st_mode)) {
+        *linked = true;
+        result = ::stat(notePath.constData(), &status);
+    }
+    if (result == 0) {
         stamp.m_seen = S_ISREG(status.st_mode) ? Seen::File : Seen::Other;
         return stamp;
     }

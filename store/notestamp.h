@@ -42,8 +42,9 @@ public:
     // One look at what lies at notePath, links followed, reading nothing: a note found so has
     // no bytes known, and is equal to no other stamp (see readNoteStamp).
     static NoteStamp current(const QString &notePath);
-    // The same look, at a path already in the names' code page.
-    static NoteStamp current(const QByteArray &notePath);
+    // The same look, at a path already in the names' code page; where linked is given, it is set
+    // when a symbolic link lay at the name, whose target the look followed.
+    static NoteStamp current(const QByteArray &notePath, bool *linked = nullptr);
 
     Seen seen() const { return m_seen; }
     // A regular file lies at the name.

@@ -325,11 +325,10 @@ void TextBox::fill(const SplitText &split)
     const auto usual = LineBreak(std::max_element(counts.begin(), counts.end()) - counts.begin());
 
     // setPlainText gives every character the cursor's format, which carries a mark: start from
-    // a plain one, in an emptied box, as the cursor moved in the old text would lay its line out
-    // again (a third of a second for the longest line).
+    // a plain one, in an emptied box, where the cursor stands at the start already; moved in the
+    // old text, it would lay its line out again (a third of a second for the longest line).
     if (!document()->isEmpty())
         setPlainText(QString());
-    setTextCursor(QTextCursor(document()));
     setCurrentCharFormat(QTextCharFormat());
     setPlainText(split.lines.join(QChar::ParagraphSeparator));
     document()->rootFrame()->setProperty(UsualBreakProperty, int(usual));

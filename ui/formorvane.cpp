@@ -109,8 +109,10 @@ void fitCaption(QPushButton *button)
 
 } // namespace
 
-FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock, QWidget *parent)
-    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger)
+FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock,
+                       FolderWatch::Kinds watchedKinds, QWidget *parent)
+    : QWidget(parent), m_noteFolder(std::move(noteFolder)), m_messenger(messenger),
+      m_watchedKinds(std::move(watchedKinds))
 {
     // The window's font comes before its children, which take it as they are made instead of
     // being laid out again for it.
@@ -165,7 +167,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     m_text1->setFocus();
 
     connect(m_calendar1, &MonthCalendar::dayPicked, this, &FormOrvane::Calendar1_Click);
-    connect(m_calendar1, &MonthCalendar::currentPageChanged, this, &FormOrvane::markNoteDays);
+    connect(m_calendar1, &MonthCalendar::currentPageChanged, this,
+            [this] { markNoteDays(m_noteFolder()); });
     connect(m_text1, &TextBox::edited, this, &FormOrvane::Text1_Change);
     connect(m_text1, &TextBox::spellingSettingNotSaved, this,
             [this] { m_messenger.warn(DiaryWords::spellingChoiceNotSaved()); });
@@ -175,6 +178,8 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
     connect(m_btQuitter, &QPushButton::clicked, this, &FormOrvane::BtQuitter_Click);
 
     Form_Load();
+    // From the event loop, once the window is up: start-up does not wait for the watch.
+    QMetaObject::invokeMethod(this, &FormOrvane::watchNoteFolder, Qt::QueuedConnection);
 }
 
 void FormOrvane::Form_Load()
@@ -186,13 +191,16 @@ void FormOrvane::Form_Load()
 void FormOrvane::Calendar1_Click()
 {
     setPendingEdit(false);
-    // Notes written or taken away by another program since the page was shown show too.
-    markNoteDays();
+    // One look for the folder serves the marks and the day. Notes written or taken away by
+    // another program since the page was shown show too, where the folder's watch has not shown
+    // them already.
+    const FolderLookup folder = m_noteFolder();
+    markNoteDays(folder);
     m_unreadableNote.clear();
     m_shownPath.clear();
     m_shownStamp = {};
     m_shownCoding = NoteCoding::Utf8;
-    const bool folderFound = TakeSelectedDay();
+    const bool folderFound = TakeSelectedDay(folder);
     // Set only when the day changes: a screen reader says again a name set anew.
     const QString boxName = DiaryWords::boxName(m_dateText);
     if (m_text1->accessibleName() != boxName)
@@ -229,7 +237,7 @@ void FormOrvane::Text1_Change()
 
 void FormOrvane::BtValider_Click()
 {
-    if (!TakeSelectedDay()) {
+    if (!TakeSelectedDay(m_noteFolder())) {
         m_messenger.warn(DiaryWords::notSavedNoFolder(m_dateText, m_folderProblem));
         return;
     }
@@ -272,7 +280,7 @@ void FormOrvane::BtValider_Click()
         // The box's text, its conversion or its writing found too little memory.
         m_messenger.warn(DiaryWords::saveFailed(m_notePath, DiaryWords::noMemoryToSave()));
     }
-    markNoteDays();
+    markNoteDays(m_noteFolder());
 }
 
 void FormOrvane::BtAnnuler_Click()
@@ -282,7 +290,7 @@ void FormOrvane::BtAnnuler_Click()
 
 void FormOrvane::BtEffacer_Click()
 {
-    if (!TakeSelectedDay()) {
+    if (!TakeSelectedDay(m_noteFolder())) {
         m_messenger.warn(DiaryWords::notErasedNoFolder(m_dateText, m_folderProblem));
         return;
     }
@@ -308,7 +316,7 @@ void FormOrvane::BtEffacer_Click()
     case EraseResult::Status::NoNote:
         break;
     }
-    markNoteDays();
+    markNoteDays(m_noteFolder());
 }
 
 void FormOrvane::BtQuitter_Click()
@@ -316,12 +324,17 @@ void FormOrvane::BtQuitter_Click()
     close();
 }
 
-bool FormOrvane::TakeSelectedDay()
+bool FormOrvane::TakeSelectedDay(const FolderLookup &folder)
 {
     m_selectedDate = m_calendar1->value();
-    const FolderLookup folder = m_noteFolder();
-    NoteLocation location = folder.found() ? findNote(m_selectedDate, folder.path)
-                                           : NotePathFor(m_selectedDate, folder.path);
+    NoteLocation location;
+    if (!folder.found())
+        location = NotePathFor(m_selectedDate, folder.path);
+    // The page's names serve a day shown, as they mostly are.
+    else if (std::optional<NoteLocation> onPage = m_pageNotes.findNote(m_selectedDate, folder.path))
+        location = std::move(*onPage);
+    else
+        location = findNote(m_selectedDate, folder.path);
     m_dateText = std::move(location.dateText);
     m_notePath = folder.found() ? std::move(location.notePath) : QString();
     m_otherNotePath = std::move(location.otherNotePath);
@@ -409,18 +422,32 @@ bool FormOrvane::stillAsShown(const NoteStamp &found, NoteAction action)
                            DiaryWords::eraseAnywayCaption(), DiaryWords::leaveNoteCaption());
 }
 
-void FormOrvane::markNoteDays()
+void FormOrvane::markNoteDays(const FolderLookup &folder)
 {
     // Only the days on the page are looked up, however many notes the folder holds.
-    const FolderLookup folder = m_noteFolder();
-    QList<QDate> noteDays;
-    if (folder.found()) {
+    if (!folder.found()) {
+        m_pageNotes = {};
+        m_noteDays.clear();
+    } else {
         const QList<QDate> shown = m_calendar1->shownDays();
-        if (!m_pageNotes.isPage(shown, folder.path))
+        // Asked at each call, so that the watch takes the changes this look sees.
+        const bool changed = m_folderWatch == nullptr || m_folderWatch->mayHaveChanged(folder.path);
+        if (!m_pageNotes.isPage(shown, folder.path)) {
             m_pageNotes = PageNotes(shown, folder.path);
-        noteDays = m_pageNotes.withNotes();
+            m_noteDays = m_pageNotes.withNotes(&m_noteDaysLinked);
+        } else if (changed || m_noteDaysLinked) {
+            m_noteDays = m_pageNotes.withNotes(&m_noteDaysLinked);
+        }
     }
-    m_calendar1->setMarkedDays(noteDays);
+    // Also marks today afresh, which may have changed since the last look.
+    m_calendar1->setMarkedDays(m_noteDays);
+}
+
+void FormOrvane::watchNoteFolder()
+{
+    m_folderWatch = new FolderWatch(m_watchedKinds, this);
+    connect(m_folderWatch, &FolderWatch::changed, this, [this] { markNoteDays(m_noteFolder()); });
+    markNoteDays(m_noteFolder());
 }
 
 void FormOrvane::setPendingEdit(bool pending)

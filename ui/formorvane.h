@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "folderwatch.h"
 #include "notecoding.h"
 #include "notestamp.h"
 #include "pagenotes.h"
@@ -25,8 +26,10 @@ class FormOrvane : public QWidget
 public:
     // Notes are kept in the folder that noteFolder finds, afresh at each action; warnings go
     // through messenger; today is the clock's. Today's note is loaded before the constructor
-    // returns, so before the window is first shown.
+    // returns, so before the window is first shown. The marks follow a note folder of the
+    // watchedKinds of file system as it changes; elsewhere they are looked up at each load.
     FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock clock = {},
+               FolderWatch::Kinds watchedKinds = FolderWatch::localKinds(),
                QWidget *parent = nullptr);
 
 private:
@@ -38,8 +41,8 @@ private:
     void BtEffacer_Click();
     void BtQuitter_Click();
 
-    // False when the note folder cannot be found: NotePath is then empty.
-    bool TakeSelectedDay();
+    // Takes the calendar's day in folder; false when folder was not found: NotePath is then empty.
+    bool TakeSelectedDay(const FolderLookup &folder);
     // Puts the note read from NotePath into the box and remembers it; otherwise empties the box
     // and marks the note as unreadable. True when the note is shown.
     bool showNote();
@@ -52,12 +55,15 @@ private:
     // Whether the note now at NotePath (found, its bytes read again) holds what the box was
     // filled from, or the user says to go on with action anyway.
     bool stillAsShown(const NoteStamp &found, NoteAction action);
-    // Bolds the calendar's shown days that have a note.
-    void markNoteDays();
+    // Bolds the calendar's shown days that have a note in folder, looked up again unless the
+    // folder's watch tells that nothing changed there since the last look.
+    void markNoteDays(const FolderLookup &folder);
+    void watchNoteFolder();
     void setPendingEdit(bool pending);
 
     const FolderSource m_noteFolder;
     Messenger &m_messenger;
+    const FolderWatch::Kinds m_watchedKinds;
 
     QLabel *m_image1 = nullptr;
     MonthCalendar *m_calendar1 = nullptr;
@@ -84,6 +90,12 @@ private:
     QString m_shownPath;
     NoteStamp m_shownStamp;
     NoteCoding m_shownCoding = NoteCoding::Utf8;
-    // The names of the calendar page's notes, worked out once per page.
+    // The names of the calendar page's notes, worked out once per page, and the days found to
+    // hold one at the last look; whether that look went through a link, whose target no watch of
+    // the folder follows.
     PageNotes m_pageNotes;
+    QList<QDate> m_noteDays;
+    bool m_noteDaysLinked = false;
+    // Made once the window is up; none before.
+    FolderWatch *m_folderWatch = nullptr;
 };

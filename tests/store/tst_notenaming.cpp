@@ -232,6 +232,7 @@ void TestNoteNaming::windowsName_data()
     const QString none;
     const QString note = QStringLiteral("note");
     const QString folder = QStringLiteral("folder");
+    const QString link = QStringLiteral("link");
     QTest::newRow("neither") << december << decemberName << none << none << false << false;
     QTest::newRow("UTF-8 name") << december << decemberName << note << none << false << false;
     QTest::newRow("Windows-1252 name") << december << decemberName << none << note << true << false;
@@ -240,6 +241,10 @@ void TestNoteNaming::windowsName_data()
         << december << decemberName << none << folder << false << false;
     QTest::newRow("folder at the UTF-8 name")
         << december << decemberName << folder << note << false << false;
+    QTest::newRow("link at the UTF-8 name")
+        << december << decemberName << link << none << false << false;
+    QTest::newRow("link at the Windows-1252 name")
+        << december << decemberName << none << link << true << false;
     QTest::newRow("août") << QDate(2026, 8, 15) << QByteArray("samedi 15 ao\xFBt 2026.jnl") << none
                           << note << true << false;
     QTest::newRow("février") << QDate(2027, 2, 3) << QByteArray("mercredi 3 f\xE9vrier 2027.jnl")
@@ -259,11 +264,14 @@ void TestNoteNaming::windowsName()
     QTemporaryDir folder;
     const NoteLocation utf8 = NotePathFor(day, folder.path());
     const QString windowsPath = folder.path() + u'/' + CodePage::toText(windowsName);
-    // A note or a folder at the name given as its bytes.
+    // A note, a link to one or a folder at the name given as its bytes.
     const auto make = [&](const QByteArray &name, const QString &what) {
         if (what == QStringLiteral("note"))
             return TestFiles::writeNamed(folder.path(), name, "x\r\n");
         const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        if (what == QStringLiteral("link"))
+            return TestFiles::writeNamed(folder.path(), "target", "x\r\n") &&
+                   ::symlink("target", path.constData()) == 0;
         return what.isEmpty() || ::mkdir(path.constData(), 0700) == 0;
     };
     QVERIFY(make(QFileInfo(utf8.notePath).fileName().toUtf8(), atUtf8Name));
@@ -273,10 +281,22 @@ void TestNoteNaming::windowsName()
     QCOMPARE(found.dateText, utf8.dateText);
     QCOMPARE(found.notePath, windowsNameIsTheNote ? windowsPath : utf8.notePath);
     QCOMPARE(found.otherNotePath, otherNote ? windowsPath : QString());
-    QCOMPARE(NoteExists(found.notePath), windowsNameIsTheNote || atUtf8Name == u"note");
-    // The calendar's page finds the day's note where findNote does.
+    QCOMPARE(NoteExists(found.notePath),
+             windowsNameIsTheNote || atUtf8Name == u"note" || atUtf8Name == u"link");
+    // The calendar's page finds the day's note where findNote does, and says when it took a link
+    // to find it.
     const PageNotes page({day.addDays(-1), day, day.addDays(1)}, folder.path());
-    QCOMPARE(page.withNotes(), NoteExists(found.notePath) ? QList{day} : QList<QDate>());
+    bool linked = false;
+    QCOMPARE(page.withNotes(&linked), NoteExists(found.notePath) ? QList{day} : QList<QDate>());
+    QCOMPARE(linked, atUtf8Name == u"link" || (atUtf8Name.isEmpty() && atWindowsName == u"link"));
+    // And from the page's names, the same note.
+    const std::optional<NoteLocation> onPage = page.findNote(day, folder.path());
+    QVERIFY(onPage);
+    QCOMPARE(onPage->dateText, found.dateText);
+    QCOMPARE(onPage->notePath, found.notePath);
+    QCOMPARE(onPage->otherNotePath, found.otherNotePath);
+    QVERIFY(!page.findNote(day.addDays(2), folder.path()));
+    QVERIFY(!page.findNote(day, folder.path() + QStringLiteral("/autre")));
 }
 
 QTEST_MAIN(TestNoteNaming)

@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-Diary::Diary(const NoteFolder &folder, Clock clock, bool goOn)
-    : messenger(goOn), window(fixedFolder(folder.path()), messenger, std::move(clock))
+Diary::Diary(const NoteFolder &folder, Clock clock, bool goOn, FolderWatch::Kinds watchedKinds)
+    : messenger(goOn),
+      window(fixedFolder(folder.path()), messenger, std::move(clock), std::move(watchedKinds))
 {}
 
 QPlainTextEdit *Diary::box() const

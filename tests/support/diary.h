@@ -14,8 +14,10 @@ class QPushButton;
 class Diary
 {
 public:
-    // goOn answers the questions asked while the window opens, and later ones until changed.
-    explicit Diary(const NoteFolder &folder, Clock clock = TestDays::usual(), bool goOn = false);
+    // goOn answers the questions asked while the window opens, and later ones until changed; the
+    // note folder is watched where its file system is of the watchedKinds.
+    explicit Diary(const NoteFolder &folder, Clock clock = TestDays::usual(), bool goOn = false,
+                   FolderWatch::Kinds watchedKinds = FolderWatch::localKinds());
 
     QPlainTextEdit *box() const;
     MonthCalendar *calendar() const;
