@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 #include <new>
@@ -179,7 +180,7 @@ FormOrvane::FormOrvane(FolderSource noteFolder, Messenger &messenger, Clock cloc
 
     Form_Load();
     // From the event loop, once the window is up: start-up does not wait for the watch.
-    QMetaObject::invokeMethod(this, &FormOrvane::watchNoteFolder, Qt::QueuedConnection);
+    QTimer::singleShot(0, this, &FormOrvane::watchNoteFolder);
 }
 
 void FormOrvane::Form_Load()
